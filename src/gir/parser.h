@@ -1,0 +1,135 @@
+// The parse context and the building blocks of every GIR declaration parser.
+// A parser is a callable taking a `const ParseContext&` and returning its
+// value; it fails by calling parseError, which throws a ParseFailure that
+// runParser (or the loader) turns into an error text. The first failure ends
+// the whole parse.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "gir/basic_types.h"
+#include "gir/gir_xml.h"
+#include "gir/xml.h"
+#include "util/result.h"
+
+namespace corvane::gir {
+
+using AliasMap = std::map<Alias, Type>;
+
+struct ParseContext {
+  std::string ctxNamespace;
+  // Descriptions of the current element and its ancestors, current first.
+  std::vector<std::string> treePosition;
+  ElementPtr currentElement;
+  std::shared_ptr<const AliasMap> knownAliases;
+
+  const Element& element() const { return *currentElement; }
+};
+
+// Carries a finished parse error text out of a parser to runParser.
+struct ParseFailure {
+  std::string text;
+};
+
+std::string elementDescription(const Element& element);
+
+ParseContext makeContext(std::string ns, std::shared_ptr<const AliasMap> aliases, ElementPtr element);
+ParseContext childContext(const ParseContext& parent, ElementPtr child);
+
+// The parse error text: the element path, the message and a dump of the
+// current element.
+std::string parseErrorText(const ParseContext& ctx, std::string_view message);
+[[noreturn]] void parseError(const ParseContext& ctx, std::string_view message);
+
+template <class P>
+using ParserResult = std::invoke_result_t<P, const ParseContext&>;
+
+template <class P>
+util::Result<ParserResult<P>> runParserIn(const ParseContext& ctx, const P& parser) {
+  try {
+    return parser(ctx);
+  } catch (const ParseFailure& f) {
+    return util::ErrorText{f.text};
+  }
+}
+
+template <class P>
+util::Result<ParserResult<P>> runParser(std::string ns, std::shared_ptr<const AliasMap> aliases,
+                                        ElementPtr element, const P& parser) {
+  return runParserIn(makeContext(std::move(ns), std::move(aliases), std::move(element)), parser);
+}
+
+bool isNotIntrospectable(const Element& e);
+bool hasShadowedBy(const Element& e);
+
+namespace detail {
+template <class P>
+std::vector<ParserResult<P>> parseEach(const ParseContext& ctx, const std::vector<ElementPtr>& children,
+                                       bool skipNonIntrospectable, bool skipShadowed, const P& parser) {
+  std::vector<ParserResult<P>> out;
+  for (const auto& child : children) {
+    if (skipNonIntrospectable && isNotIntrospectable(*child)) continue;
+    if (skipShadowed && hasShadowedBy(*child)) continue;
+    out.push_back(parser(childContext(ctx, child)));
+  }
+  return out;
+}
+}  // namespace detail
+
+// Runs the parser on each child with that local name, passing over children
+// marked introspectable="0" and children carrying shadowed-by.
+template <class P>
+std::vector<ParserResult<P>> parseChildrenWithLocalName(const ParseContext& ctx, std::string_view local,
+                                                        const P& parser) {
+  return detail::parseEach(ctx, childElemsWithLocalName(local, ctx.element()), true, true, parser);
+}
+
+// The same over every child with that local name.
+template <class P>
+std::vector<ParserResult<P>> parseAllChildrenWithLocalName(const ParseContext& ctx, std::string_view local,
+                                                           const P& parser) {
+  return detail::parseEach(ctx, childElemsWithLocalName(local, ctx.element()), false, false, parser);
+}
+
+// Children in a GIR XML namespace; only introspectable="0" excludes.
+template <class P>
+std::vector<ParserResult<P>> parseChildrenWithNSName(const ParseContext& ctx, GIRXMLNamespace ns,
+                                                     std::string_view local, const P& parser) {
+  return detail::parseEach(ctx, childElemsWithNSName(ns, local, ctx.element()), true, false, parser);
+}
+
+std::string getAttr(const ParseContext& ctx, const XmlName& name);
+std::string getAttr(const ParseContext& ctx, std::string_view local);
+std::string getAttrWithNamespace(const ParseContext& ctx, GIRXMLNamespace ns, const XmlName& name);
+std::string getAttrWithNamespace(const ParseContext& ctx, GIRXMLNamespace ns, std::string_view local);
+std::optional<std::string> queryAttr(const ParseContext& ctx, const XmlName& name);
+std::optional<std::string> queryAttr(const ParseContext& ctx, std::string_view local);
+std::optional<std::string> queryAttrWithNamespace(const ParseContext& ctx, GIRXMLNamespace ns,
+                                                  const XmlName& name);
+std::optional<std::string> queryAttrWithNamespace(const ParseContext& ctx, GIRXMLNamespace ns,
+                                                  std::string_view local);
+
+// The default when absent; otherwise the conversion of the attribute's text,
+// whose failure is the result.
+template <class T, class Conv>
+T optionalAttr(const ParseContext& ctx, std::string_view local, T defaultValue, const Conv& conversion) {
+  auto text = queryAttr(ctx, local);
+  if (!text) return defaultValue;
+  return conversion(ctx, *text);
+}
+
+int64_t parseIntegral(const ParseContext& ctx, std::string_view text);
+bool parseBool(const ParseContext& ctx, std::string_view text);
+
+Name qualifyName(const ParseContext& ctx, std::string_view text);
+Name parseName(const ParseContext& ctx);
+// Follows aliases to their target; a cycle stops at the first repeated name.
+Type resolveQualifiedTypeName(const ParseContext& ctx, const Name& name);
+
+}  // namespace corvane::gir

@@ -1,0 +1,81 @@
+#include "util/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "util/errors.h"
+#include "util/show.h"
+#include "util/utf8.h"
+
+namespace corvane::util {
+namespace {
+
+[[noreturn]] void ioError(const std::string& what, const std::string& path) {
+  throw std::system_error(errno, std::generic_category(), what + " " + path);
+}
+
+// Closes the descriptor on every exit path.
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::string readFileBytes(const std::string& path) {
+  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (f.fd < 0) ioError("cannot open", path);
+  struct stat st;
+  if (::fstat(f.fd, &st) != 0) ioError("cannot stat", path);
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    ioError("cannot read", path);
+  }
+  std::string bytes;
+  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ioError("cannot read", path);
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
+std::string utf8ReadFile(const std::string& path) {
+  std::string bytes = readFileBytes(path);
+  if (const auto err = validateUtf8(bytes)) {
+    terror("Input file " + quoteString(path) + " seems not to be valid UTF-8. Error was:\n" +
+           err->message);
+  }
+  return bytes;
+}
+
+void utf8WriteFile(const std::string& path, std::string_view text) {
+  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
+  if (f.fd < 0) ioError("cannot open for writing", path);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(f.fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ioError("cannot write", path);
+    }
+    done += static_cast<size_t>(n);
+  }
+  const int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0) ioError("cannot close", path);
+}
+
+}  // namespace corvane::util

@@ -1,0 +1,20 @@
+// Whole-file reading and writing as UTF-8 text, byte for byte.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvane::util {
+
+// The file's content; invalid UTF-8 ends the run through terror. A file that
+// cannot be read raises std::system_error naming the path.
+std::string utf8ReadFile(const std::string& path);
+
+// Replaces the file's content with the text's bytes; std::system_error on
+// failure.
+void utf8WriteFile(const std::string& path, std::string_view text);
+
+// The raw bytes of a file; std::system_error on failure.
+std::string readFileBytes(const std::string& path);
+
+}  // namespace corvane::util

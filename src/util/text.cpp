@@ -1,0 +1,72 @@
+#include "util/text.h"
+
+#include "util/unicode.h"
+#include "util/utf8.h"
+
+namespace corvane::util {
+
+std::vector<std::string> splitOn(char separator, std::string_view text) {
+  std::vector<std::string> pieces(1);
+  for (char c : text) {
+    if (c == separator) {
+      pieces.emplace_back();
+    } else {
+      pieces.back().push_back(c);
+    }
+  }
+  return pieces;
+}
+
+std::string joinWith(std::string_view separator, const std::vector<std::string>& pieces) {
+  std::string out;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i) out += separator;
+    out += pieces[i];
+  }
+  return out;
+}
+
+std::string modifyQualified(const std::function<std::string(const std::string&)>& transform,
+                            std::string_view name) {
+  auto parts = splitOn('.', name);
+  parts.back() = transform(parts.back());
+  return joinWith(".", parts);
+}
+
+namespace {
+
+std::string mapFirst(std::string_view text, char32_t (*mapping)(char32_t)) {
+  if (text.empty()) return {};
+  size_t pos = 0;
+  const char32_t first = nextCodePoint(text, pos);
+  std::string out = encodeUtf8(mapping(first));
+  out.append(text.substr(pos));
+  return out;
+}
+
+}  // namespace
+
+std::string ucFirst(std::string_view text) { return mapFirst(text, toUpperSimple); }
+
+std::string lcFirst(std::string_view text) { return mapFirst(text, toLowerSimple); }
+
+std::string parenthesize(std::string_view text) { return "(" + std::string(text) + ")"; }
+
+std::string prime(std::string_view text) { return std::string(text) + "'"; }
+
+std::string padTo(int64_t width, std::string_view text) {
+  const auto n = static_cast<int64_t>(codePointCount(text));
+  std::string out(text);
+  if (width - n > 0) out.append(static_cast<size_t>(width - n), ' ');
+  return out;
+}
+
+std::string withComment(std::string_view code, std::string_view comment) {
+  return padTo(40, code) + "-- " + std::string(comment);
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
+
+bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
+
+}  // namespace corvane::util

@@ -1,0 +1,159 @@
+#include "gir/parser.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvane::gir;
+
+namespace {
+
+ElementPtr parse(const std::string& xml) {
+  auto doc = parseXml(xml, "fixture");
+  EXPECT_TRUE(doc.ok()) << doc.error();
+  return doc.value().root;
+}
+
+const char* const kCore = "xmlns=\"http://www.gtk.org/introspection/core/1.0\" "
+                          "xmlns:glib=\"http://www.gtk.org/introspection/glib/1.0\" "
+                          "xmlns:c=\"http://www.gtk.org/introspection/c/1.0\"";
+
+template <class P>
+corvane::util::Result<ParserResult<P>> run(const std::string& xml, const P& p, AliasMap aliases = {}) {
+  return runParser("Gtk", std::make_shared<const AliasMap>(std::move(aliases)), parse(xml), p);
+}
+
+}  // namespace
+
+TEST(ParseError, NamesTheElementPath) {
+  const std::string xml = std::string("<class ") + kCore +
+                          " name=\"Widget\"><method name=\"show\"><parameters><parameter name=\"x\"/>"
+                          "</parameters></method></class>";
+  const auto r = run(xml, [](const ParseContext& ctx) {
+    return parseChildrenWithLocalName(ctx, "method", [](const ParseContext& m) {
+      return parseChildrenWithLocalName(m, "parameters", [](const ParseContext& ps) {
+        return parseChildrenWithLocalName(ps, "parameter", [](const ParseContext& p) {
+          parseError(p, "boom");
+          return 0;
+        });
+      });
+    });
+  });
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.error().starts_with(
+      "Error when parsing \"class [Widget] / method [show] / parameters / parameter [x]\": boom\nElement\n"))
+      << r.error();
+}
+
+TEST(ParseContext, ElementDescriptions) {
+  EXPECT_EQ(elementDescription(*parse("<a name=\"\"/>")), "a []");
+  EXPECT_EQ(elementDescription(*parse(std::string("<a ") + kCore + " glib:name=\"x\"/>")), "a");
+  EXPECT_EQ(elementDescription(*parse("<a/>")), "a");
+}
+
+TEST(ParseChildren, SkipRules) {
+  const std::string xml = std::string("<r ") + kCore +
+                          "><f n=\"1\"/><f n=\"2\" introspectable=\"0\"/><f n=\"3\" introspectable=\"false\"/>"
+                          "<f n=\"4\" shadowed-by=\"\" introspectable=\"1\"/>"
+                          "<glib:f n=\"5\" shadowed-by=\"x\"/><glib:f n=\"6\" introspectable=\"0\"/></r>";
+  const auto n = [](const ParseContext& c) { return getAttr(c, "n"); };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(run(xml, [&](const ParseContext& c) { return parseChildrenWithLocalName(c, "f", n); }).value(),
+            (V{"1", "3"}));
+  EXPECT_EQ(run(xml, [&](const ParseContext& c) { return parseAllChildrenWithLocalName(c, "f", n); }).value(),
+            (V{"1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(run(xml,
+                [&](const ParseContext& c) {
+                  return parseChildrenWithNSName(c, GIRXMLNamespace::GLibGIRNS, "f", n);
+                })
+                .value(),
+            (V{"5"}));
+}
+
+TEST(ParseChildren, FirstFailureWins) {
+  int calls = 0;
+  const auto r = run("<r><f name=\"a\"/><f name=\"b\"/></r>", [&](const ParseContext& c) {
+    return parseChildrenWithLocalName(c, "f", [&](const ParseContext& f) {
+      ++calls;
+      return getAttr(f, "missing");
+    });
+  });
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(r.error().starts_with("Error when parsing \"r / f [a]\": Expected attribute \"Name {nameLocalName = "
+                                    "\"missing\", nameNamespace = Nothing, namePrefix = Nothing}\" not present.\n"))
+      << r.error();
+}
+
+TEST(Attributes, RequiredAndOptional) {
+  const std::string xml = std::string("<a ") + kCore + " name=\"n\" c:type=\"T\" flag=\"2\"/>";
+  const auto missing = run(xml, [](const ParseContext& c) {
+    return getAttrWithNamespace(c, GIRXMLNamespace::GLibGIRNS, "type-name");
+  });
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find(": Expected attribute \"Name {nameLocalName = \"type-name\", nameNamespace = "
+                                 "Nothing, namePrefix = Nothing}\" in namespace \"GLibGIRNS\" not present.\n"),
+            std::string::npos)
+      << missing.error();
+  EXPECT_EQ(run(xml, [](const ParseContext& c) { return getAttrWithNamespace(c, GIRXMLNamespace::CGIRNS, "type"); })
+                .value(),
+            "T");
+  EXPECT_EQ(run(xml, [](const ParseContext& c) { return queryAttr(c, "type"); }).value(), std::nullopt);
+  EXPECT_EQ(run(xml, [](const ParseContext& c) { return optionalAttr(c, "absent", true, parseBool); }).value(), true);
+  // A present but invalid value is not rescued by the default.
+  const auto bad = run(xml, [](const ParseContext& c) { return optionalAttr(c, "flag", true, parseBool); });
+  ASSERT_FALSE(bad.ok());
+  EXPECT_NE(bad.error().find("Unsupported boolean value: \"2\"\n"), std::string::npos);
+}
+
+TEST(Conversions, Integral) {
+  const auto integral = [](const std::string& text) {
+    return run("<a/>", [&](const ParseContext& c) { return parseIntegral(c, text); });
+  };
+  for (const auto& [text, value] : std::vector<std::pair<std::string, int64_t>>{
+           {"42", 42}, {"-7", -7}, {"+7", 7}, {"007", 7}, {"9223372036854775807", INT64_MAX},
+           {"-9223372036854775808", INT64_MIN}}) {
+    EXPECT_EQ(integral(text).value(), value) << text;
+  }
+  for (const std::string text : {"", "-", "+", " 1", "1 ", "0x10", "1.0", "--1", "1e3", "9223372036854775808",
+                                 "-9223372036854775809", "99999999999999999999"}) {
+    const auto r = integral(text);
+    ASSERT_FALSE(r.ok()) << text;
+    EXPECT_NE(r.error().find("\": Could not parse integral value: \"" + text + "\".\n"), std::string::npos);
+  }
+}
+
+TEST(Conversions, Bool) {
+  const auto b = [](const std::string& text) {
+    return run("<a/>", [&](const ParseContext& c) { return parseBool(c, text); });
+  };
+  EXPECT_EQ(b("0").value(), false);
+  EXPECT_EQ(b("1").value(), true);
+  for (const std::string text : {"true", "false", ""}) {
+    ASSERT_FALSE(b(text).ok());
+    EXPECT_NE(b(text).error().find("Unsupported boolean value: \"" + text + "\""), std::string::npos);
+  }
+}
+
+TEST(Names, QualifyAndResolve) {
+  const auto q = [](const std::string& text) {
+    return run("<a/>", [&](const ParseContext& c) { return qualifyName(c, text); });
+  };
+  EXPECT_EQ(q("GLib.Error").value(), (Name{"GLib", "Error"}));
+  EXPECT_EQ(q("Error").value(), (Name{"Gtk", "Error"}));
+  EXPECT_EQ(q("").value(), (Name{"Gtk", ""}));
+  EXPECT_EQ(q(".x").value(), (Name{"", "x"}));
+  ASSERT_FALSE(q("a.b.c").ok());
+  EXPECT_NE(q("a.b.c").error().find("\": Could not understand name\n"), std::string::npos);
+
+  const auto resolve = [](const AliasMap& aliases, Name n) {
+    return run(
+               "<a/>", [&](const ParseContext& c) { return resolveQualifiedTypeName(c, n); }, aliases)
+        .value();
+  };
+  const Name a{"N", "A"}, b{"N", "B"}, c{"N", "C"};
+  EXPECT_EQ(resolve({{Alias{a}, TInterface{b}}, {Alias{b}, basic(BasicType::TInt)}}, a), basic(BasicType::TInt));
+  EXPECT_EQ(resolve({{Alias{a}, TInterface{c}}}, a), Type(TInterface{c}));
+  EXPECT_EQ(resolve({}, a), Type(TInterface{a}));
+  // A cycle stops at the first repeated name.
+  EXPECT_EQ(resolve({{Alias{a}, TInterface{b}}, {Alias{b}, TInterface{a}}}, a), Type(TInterface{a}));
+  EXPECT_EQ(resolve({{Alias{a}, TInterface{a}}}, a), Type(TInterface{a}));
+}

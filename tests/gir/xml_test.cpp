@@ -1,0 +1,116 @@
+#include "gir/xml.h"
+
+#include <gtest/gtest.h>
+
+#include "gir/gir_xml.h"
+
+using namespace corvane::gir;
+using corvane::util::tshow;
+
+namespace {
+
+const char* const kDoc = R"(<?xml version="1.0"?>
+<repository xmlns="http://www.gtk.org/introspection/core/1.0"
+            xmlns:c="http://www.gtk.org/introspection/c/1.0"
+            xmlns:cc="http://www.gtk.org/introspection/c/1.0"
+            xmlns:glib="http://www.gtk.org/introspection/glib/1.0"
+            xmlns:x="urn:other">
+  <namespace name="N" c:type="ct">
+    <doc>a &amp; b<!-- c -->rest</doc>
+    <x:doc>foreign</x:doc>
+    <class name="A" cc:type="AType" type="plain"/>
+    <class name="B"><![CDATA[x<y]]> tail<?pi data?></class>
+    <glib:signal name="s"/>
+    <signal name="t"/>
+    <empty><child/></empty>
+  </namespace>
+</repository>)";
+
+ElementPtr ns() {
+  auto doc = parseXml(kDoc, "test.gir");
+  EXPECT_TRUE(doc.ok()) << doc.error();
+  return *firstChildWithLocalName("namespace", *doc.value().root);
+}
+
+}  // namespace
+
+TEST(Xml, NamesIgnorePrefixes) {
+  const XmlName a{"type", "urn:c", "c"};
+  const XmlName b{"type", "urn:c", "cc"};
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, xmlLocalName("type"));
+  EXPECT_EQ(tshow(xmlLocalName("name")),
+            "Name {nameLocalName = \"name\", nameNamespace = Nothing, namePrefix = Nothing}");
+}
+
+TEST(Xml, ChildSelection) {
+  const ElementPtr n = ns();
+  EXPECT_EQ(childElemsWithLocalName("doc", *n).size(), 2u);  // any namespace
+  EXPECT_EQ(childElemsWithNSName(GIRXMLNamespace::CoreGIRNS, "doc", *n).size(), 1u);
+  EXPECT_EQ(childElemsWithNSName(GIRXMLNamespace::GLibGIRNS, "signal", *n).size(), 1u);
+  EXPECT_EQ(childElemsWithLocalName("signal", *n).size(), 2u);
+  const auto first = firstChildWithLocalName("class", *n);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(lookupAttr(xmlLocalName("name"), **first), "A");
+  EXPECT_FALSE(firstChildWithLocalName("nothing", *n));
+  EXPECT_EQ(subelements(*n).size(), 7u);
+}
+
+TEST(Xml, AttributesByNamespace) {
+  const ElementPtr n = ns();
+  const ElementPtr a = *firstChildWithLocalName("class", *n);
+  // Found through any prefix bound to the c namespace.
+  EXPECT_EQ(lookupAttrWithNamespace(GIRXMLNamespace::CGIRNS, xmlLocalName("type"), *a), "AType");
+  EXPECT_EQ(lookupAttr(xmlLocalName("type"), *a), "plain");
+  EXPECT_EQ(lookupAttrWithNamespace(GIRXMLNamespace::CGIRNS, xmlLocalName("type"), *n), "ct");
+  EXPECT_EQ(lookupAttr(xmlLocalName("type"), *n), std::nullopt);
+}
+
+TEST(Xml, TextNodes) {
+  const ElementPtr n = ns();
+  const ElementPtr doc = *firstChildWithLocalName("doc", *n);
+  EXPECT_EQ(getElementContent(*doc), "a & b");
+  const ElementPtr b = childElemsWithLocalName("class", *n)[1];
+  EXPECT_EQ(getElementContent(*b), "x<y tail");  // CDATA joins its neighbours
+  ASSERT_EQ(b->nodes.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<InstructionNode>(b->nodes[1]));
+  EXPECT_EQ(getElementContent(**firstChildWithLocalName("empty", *n)), std::nullopt);
+}
+
+TEST(Xml, NamespaceUrisAndForms) {
+  EXPECT_TRUE(girNamespace(GIRXMLNamespace::CoreGIRNS).ends_with("/introspection/core/1.0"));
+  EXPECT_EQ(tshow(GIRXMLNamespace::CGIRNS), "CGIRNS");
+  const ElementPtr n = ns();
+  const ElementPtr a = *firstChildWithLocalName("class", *n);
+  EXPECT_EQ(tshow(*a),
+            "Element {elementName = Name {nameLocalName = \"class\", nameNamespace = Just "
+            "\"http://www.gtk.org/introspection/core/1.0\", namePrefix = Nothing}, elementAttributes = fromList "
+            "[(Name {nameLocalName = \"name\", nameNamespace = Nothing, namePrefix = Nothing},\"A\"),"
+            "(Name {nameLocalName = \"type\", nameNamespace = Nothing, namePrefix = Nothing},\"plain\"),"
+            "(Name {nameLocalName = \"type\", nameNamespace = Just \"http://www.gtk.org/introspection/c/1.0\", "
+            "namePrefix = Just \"cc\"},\"AType\")], elementNodes = []}");
+}
+
+TEST(Xml, MalformedAndHostileInput) {
+  EXPECT_FALSE(parseXml("<a><b></a>", "bad.gir").ok());
+  EXPECT_NE(parseXml("<a><b></a>", "bad.gir").error().find("bad.gir"), std::string::npos);
+  EXPECT_FALSE(parseXml("", "empty.gir").ok());
+  EXPECT_FALSE(parseXml("<a", "cut.gir").ok());
+  // External entities are never loaded.
+  const auto ext = parseXml(
+      "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>", "ext.gir");
+  if (ext.ok()) {
+    EXPECT_EQ(getElementContent(*ext.value().root).value_or(""), "");
+  }
+}
+
+TEST(Xml, EditsShareUnchangedChildren) {
+  const ElementPtr n = ns();
+  const Element edited = n->withAttribute(xmlLocalName("version"), "1");
+  EXPECT_EQ(lookupAttr(xmlLocalName("version"), edited), "1");
+  EXPECT_EQ(lookupAttr(xmlLocalName("version"), *n), std::nullopt);
+  EXPECT_EQ(std::get<ElementPtr>(edited.nodes[1]).get(), std::get<ElementPtr>(n->nodes[1]).get());
+  EXPECT_EQ(*n, *n);
+  EXPECT_FALSE(edited == *n);
+  EXPECT_EQ(edited.withoutAttribute(xmlLocalName("version")), *n);
+}
