@@ -1,0 +1,130 @@
+#include "gir/repository.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "util/errors.h"
+#include "util/files.h"
+#include "util/show.h"
+#include "util/text.h"
+
+namespace corvane::gir {
+namespace {
+
+const char* const kFixedGirDirectory = "/opt/homebrew/share/gir-1.0";
+
+// A directory joined with a file name: an empty directory gives the name
+// alone, and a directory ending in "/" gets no second one.
+std::string joinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+// Whether a text may become one component of a path: it must not leave its
+// directory.
+bool isSafeComponent(const std::string& text) {
+  return text != "." && text != ".." && text.find('/') == std::string::npos &&
+         text.find('\0') == std::string::npos;
+}
+
+std::string girFileName(const std::string& namespace_, const std::string& version) {
+  return namespace_ + "-" + version + ".gir";
+}
+
+bool isExistingFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool isExistingDirectory(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The data directories of the XDG base directory rules. Entries that are empty
+// or relative are not data directories and are ignored.
+std::vector<std::string> xdgDataDirectories() {
+  const char* value = std::getenv("XDG_DATA_DIRS");
+  const std::string dirs = value && *value ? value : "/usr/local/share/:/usr/share/";
+  std::vector<std::string> result;
+  for (auto& entry : util::splitOn(':', dirs))
+    if (!entry.empty() && entry.front() == '/') result.push_back(std::move(entry));
+  return result;
+}
+
+// The greatest "<namespace>-<version>" among the directory's ".gir" entries,
+// as a version. A directory that cannot be listed has none.
+std::optional<std::string> greatestVersionIn(const std::string& directory, const std::string& namespace_) {
+  if (!isExistingDirectory(directory)) return std::nullopt;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
+  if (!dir) return std::nullopt;
+  const std::string prefix = namespace_ + "-";
+  const std::string extension = ".gir";
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == ".." || !util::endsWith(name, extension)) continue;
+    const std::string base = name.substr(0, name.size() - extension.size());
+    if (!util::startsWith(base, prefix)) continue;
+    std::string candidate = base.substr(prefix.size());
+    if (!best || candidate > *best) best = std::move(candidate);
+  }
+  return best;
+}
+
+std::optional<std::string> probe(const std::string& directory, const std::string& namespace_,
+                                 const std::optional<std::string>& version) {
+  if (version) {
+    const std::string path = joinPath(directory, girFileName(namespace_, *version));
+    if (isExistingFile(path)) return path;
+    return std::nullopt;
+  }
+  const auto chosen = greatestVersionIn(directory, namespace_);
+  if (!chosen) return std::nullopt;
+  return joinPath(directory, girFileName(namespace_, *chosen));
+}
+
+}  // namespace
+
+std::vector<std::string> girSearchPath(const std::vector<std::string>& extraDirectories) {
+  std::vector<std::string> path = extraDirectories;
+  if (path.empty()) {
+    if (const char* value = std::getenv("CORVANE_GIR_SEARCH_PATH")) path = util::splitOn(':', value);
+  }
+  for (const auto& dir : xdgDataDirectories()) path.push_back(joinPath(dir, "gir-1.0"));
+  path.push_back(kFixedGirDirectory);
+  return path;
+}
+
+std::optional<std::string> findGirFile(const std::string& namespace_, const std::optional<std::string>& version,
+                                       const std::vector<std::string>& searchPath) {
+  if (!isSafeComponent(namespace_) || (version && !isSafeComponent(*version))) return std::nullopt;
+  for (const auto& directory : searchPath)
+    if (auto path = probe(directory, namespace_, version)) return path;
+  return std::nullopt;
+}
+
+Document readGiRepository(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
+                          const std::vector<std::string>& extraDirectories) {
+  const std::vector<std::string> searchPath = girSearchPath(extraDirectories);
+  const auto path = findGirFile(namespace_, version, searchPath);
+  if (!path) {
+    util::fatal("Did not find a GI repository for " + namespace_ + (version ? "-" + *version : std::string()) +
+                " in " + util::tshow(searchPath) + ".");
+  }
+  if (verbose) {
+    const std::string line = "Loading GI repository: " + *path + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  const std::string bytes = util::utf8ReadFile(*path);
+  auto doc = parseXml(bytes, *path);
+  if (!doc.ok()) util::fatal(doc.error());
+  return std::move(doc).value();
+}
+
+}  // namespace corvane::gir
