@@ -1,0 +1,43 @@
+// The fields of structs and unions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gir/basic_types.h"
+#include "gir/callback.h"
+#include "gir/documentation.h"
+#include "gir/parser.h"
+#include "util/deferred.h"
+#include "util/show.h"
+
+namespace corvane::gir {
+
+enum class FieldInfoFlag { FieldIsReadable, FieldIsWritable };
+
+struct Field {
+  std::string fieldName;
+  bool fieldVisible;  // introspectable and not private
+  Type fieldType;     // a callback field refers to its callback by name
+  // Whether the field is a pointer; absent when its type has no C type.
+  std::optional<bool> fieldIsPointer;
+  std::optional<Callback> fieldCallback;
+  // The byte offset; pending after parsing ("unfixed field offset " and the
+  // quoted field name) until the typelib completion assigns it.
+  util::Deferred<int64_t> fieldOffset;
+  std::vector<FieldInfoFlag> fieldFlags;  // at most one of the two
+  Documentation fieldDocumentation;
+  std::optional<DeprecationInfo> fieldDeprecated;
+};
+
+// The "field" children of the current struct or union element, in document
+// order. A field that is not introspectable and whose type cannot be read is
+// left out.
+std::vector<Field> parseFields(const ParseContext& ctx);
+
+util::Show toShow(FieldInfoFlag f);
+util::Show toShow(const Field& f);
+
+}  // namespace corvane::gir

@@ -1,0 +1,43 @@
+// Structs ("record" elements).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gir/basic_types.h"
+#include "gir/documentation.h"
+#include "gir/field.h"
+#include "gir/method.h"
+#include "gir/parser.h"
+#include "util/deferred.h"
+#include "util/show.h"
+
+namespace corvane::gir {
+
+struct Struct {
+  // Pending after parsing ("[boxed] unfixed struct " and the name) until the
+  // typelib completion assigns it.
+  util::Deferred<bool> structIsBoxed;
+  AllocationInfo structAllocationInfo;
+  std::optional<std::string> structTypeInit;
+  std::optional<std::string> structCType;
+  // Pending after parsing ("[size] unfixed struct " and the name).
+  util::Deferred<int64_t> structSize;
+  std::optional<Name> gtypeStructFor;
+  bool structIsDisguised;
+  bool structForceVisible;
+  std::vector<Field> structFields;
+  std::vector<Method> structMethods;  // constructors, methods, functions
+  std::optional<DeprecationInfo> structDeprecated;
+  Documentation structDocumentation;
+};
+
+// A "record" element.
+std::pair<Name, Struct> parseStruct(const ParseContext& ctx);
+
+util::Show toShow(const Struct& s);
+
+}  // namespace corvane::gir
