@@ -1,0 +1,71 @@
+// Access to GObject Introspection's typelibs and to GObject's type system.
+// The typelib search path and the loaded typelibs belong to the C library's
+// process-wide default repository; nothing here caches anything.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "util/show.h"
+
+typedef struct _GITypelib GITypelib;
+
+namespace corvane::load {
+
+// GObject's type identifier.
+using GType = std::uint64_t;
+
+// A typelib required for a namespace and version; the repository owns it for
+// the rest of the process.
+struct Typelib {
+  std::string typelibNamespace;
+  std::string typelibVersion;
+  GITypelib* _typelibPtr = nullptr;
+
+  bool operator==(const Typelib&) const = default;
+  std::strong_ordering operator<=>(const Typelib&) const = default;
+};
+
+// "<namespace>-<version>", unquoted, at any precedence.
+util::Show toShow(const Typelib& t);
+
+struct FieldInfo {
+  std::int64_t fieldInfoOffset;
+
+  bool operator==(const FieldInfo&) const = default;
+  std::strong_ordering operator<=>(const FieldInfo&) const = default;
+};
+
+// Size in bytes and field offsets by field name.
+using FieldLayout = std::pair<std::int64_t, std::map<std::string, FieldInfo>>;
+
+// Puts each directory in front of the typelib search path, in list order (so
+// the last is searched first). An empty list takes the pieces of
+// CORVANE_TYPELIB_SEARCH_PATH when it is set.
+void setupTypelibSearchPath(const std::vector<std::string>& directories);
+
+// Loads the typelib of the namespace and version; ends the run when it cannot.
+Typelib girRequire(const std::string& namespace_, const std::string& version);
+
+// Whether the C symbol is found through the typelib's shared libraries.
+bool girIsSymbolResolvable(const Typelib& typelib, const std::string& symbol);
+
+// Calls the get-type function named by the symbol; ends the run when the
+// symbol does not resolve.
+GType girLoadGType(const Typelib& typelib, const std::string& symbol);
+
+// The layout of the struct (or boxed type), respectively union, that the
+// repository knows under the namespace and name. Ends the run when there is no
+// such entry or it is of another kind.
+FieldLayout girStructFieldInfo(const std::string& namespace_, const std::string& name);
+FieldLayout girUnionFieldInfo(const std::string& namespace_, const std::string& name);
+
+bool gtypeIsA(GType type, GType parent);
+// Whether the type is GObject's boxed type or derives from it.
+bool gtypeIsBoxed(GType type);
+
+}  // namespace corvane::load

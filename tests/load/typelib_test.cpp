@@ -1,0 +1,136 @@
+// Typelib access through the default repository, on the system's GLib,
+// GObject and Gio typelibs. Each test runs in its own process (CTest), since
+// the search path and the loaded typelibs are process-wide.
+#include "load/typelib.h"
+
+#include <girepository.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "util/errors.h"
+
+using corvane::load::FieldInfo;
+using corvane::load::Typelib;
+namespace load = corvane::load;
+
+namespace {
+
+std::string fatalTextOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const corvane::util::FatalError& e) {
+    return e.text();
+  }
+  ADD_FAILURE() << "no fatal error";
+  return {};
+}
+
+std::vector<std::string> searchPathFront(size_t n) {
+  std::vector<std::string> out;
+  for (GSList* l = g_irepository_get_search_path(); l && out.size() < n; l = l->next)
+    out.push_back(static_cast<const char*>(l->data));
+  return out;
+}
+
+void setEnv(const char* name, const char* value) {
+  if (value) {
+    ::setenv(name, value, 1);
+  } else {
+    ::unsetenv(name);
+  }
+}
+
+}  // namespace
+
+TEST(TypelibSearchPath, DirectoriesArePrependedInOrder) {
+  load::setupTypelibSearchPath({"/corvane/a", "/corvane/b"});
+  EXPECT_EQ(searchPathFront(2), (std::vector<std::string>{"/corvane/b", "/corvane/a"}));
+}
+
+TEST(TypelibSearchPath, EmptyListReadsTheVariable) {
+  setEnv("CORVANE_TYPELIB_SEARCH_PATH", nullptr);
+  const auto before = searchPathFront(100);
+  load::setupTypelibSearchPath({});
+  EXPECT_EQ(searchPathFront(100), before);
+
+  setEnv("CORVANE_TYPELIB_SEARCH_PATH", "/corvane/x:/corvane/y");
+  load::setupTypelibSearchPath({});
+  EXPECT_EQ(searchPathFront(2), (std::vector<std::string>{"/corvane/y", "/corvane/x"}));
+
+  setEnv("CORVANE_TYPELIB_SEARCH_PATH", "");
+  load::setupTypelibSearchPath({});
+  EXPECT_EQ(searchPathFront(1), (std::vector<std::string>{""}));
+
+  // A non-empty list never reads the variable.
+  setEnv("CORVANE_TYPELIB_SEARCH_PATH", "/corvane/ignored");
+  load::setupTypelibSearchPath({"/corvane/z"});
+  EXPECT_EQ(searchPathFront(2), (std::vector<std::string>{"/corvane/z", ""}));
+  setEnv("CORVANE_TYPELIB_SEARCH_PATH", nullptr);
+}
+
+TEST(TypelibRequire, LoadsAndPrintsAsNamespaceDashVersion) {
+  const Typelib glib = load::girRequire("GLib", "2.0");
+  const Typelib gobject = load::girRequire("GObject", "2.0");
+  EXPECT_EQ(glib.typelibNamespace, "GLib");
+  EXPECT_EQ(glib.typelibVersion, "2.0");
+  EXPECT_NE(glib._typelibPtr, nullptr);
+  EXPECT_EQ(corvane::util::tshow(gobject), "GObject-2.0");
+  EXPECT_EQ(corvane::util::tshow(std::vector<Typelib>{glib, gobject}), "[GLib-2.0,GObject-2.0]");
+  EXPECT_EQ(corvane::util::tshow(std::optional<Typelib>(glib)), "Just GLib-2.0");
+}
+
+TEST(TypelibRequire, MissingTypelibEndsTheRun) {
+  const std::string text = fatalTextOf([] { load::girRequire("NoSuch\"Lib", "1.0"); });
+  const std::string head = "Could not load typelib for \"NoSuch\\\"Lib\" version \"1.0\".\nError was: ";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_NE(text.find("NoSuch"), text.rfind("NoSuch")) << "the library's message follows: " << text;
+}
+
+TEST(TypelibSymbols, ResolvabilityAndGTypes) {
+  const Typelib glib = load::girRequire("GLib", "2.0");
+  const Typelib gobject = load::girRequire("GObject", "2.0");
+  EXPECT_TRUE(load::girIsSymbolResolvable(glib, "g_strdup"));
+  EXPECT_FALSE(load::girIsSymbolResolvable(glib, "corvane_no_such_symbol"));
+
+  const load::GType object = load::girLoadGType(gobject, "g_object_get_type");
+  const load::GType dateTime = load::girLoadGType(glib, "g_date_time_get_type");
+  const load::GType plugin = load::girLoadGType(gobject, "g_type_plugin_get_type");
+  EXPECT_EQ(object, G_TYPE_OBJECT);
+  EXPECT_TRUE(load::gtypeIsBoxed(dateTime));
+  EXPECT_FALSE(load::gtypeIsBoxed(object));
+  EXPECT_FALSE(load::gtypeIsBoxed(plugin));
+  EXPECT_TRUE(load::gtypeIsBoxed(G_TYPE_BOXED));
+  EXPECT_TRUE(load::gtypeIsA(G_TYPE_INITIALLY_UNOWNED, object));
+  EXPECT_FALSE(load::gtypeIsA(object, G_TYPE_INITIALLY_UNOWNED));
+
+  EXPECT_EQ(fatalTextOf([&] { load::girLoadGType(glib, "corvane_nope_get_type"); }),
+            "Could not resolve symbol \"corvane_nope_get_type\" in namespace \"GLib-2.0\"");
+}
+
+TEST(TypelibLayout, StructsAndUnions) {
+  load::girRequire("GLib", "2.0");
+  const auto [arraySize, arrayFields] = load::girStructFieldInfo("GLib", "Array");
+  EXPECT_EQ(arraySize, 16);
+  EXPECT_EQ(arrayFields, (std::map<std::string, FieldInfo>{{"data", {0}}, {"len", {8}}}));
+
+  // A struct without fields.
+  const auto [variantSize, variantFields] = load::girStructFieldInfo("GLib", "Variant");
+  EXPECT_EQ(variantSize, 0);
+  EXPECT_TRUE(variantFields.empty());
+
+  const auto [mutexSize, mutexFields] = load::girUnionFieldInfo("GLib", "Mutex");
+  EXPECT_EQ(mutexSize, 8);
+  EXPECT_EQ(mutexFields, (std::map<std::string, FieldInfo>{{"i", {0}}, {"p", {0}}}));
+}
+
+TEST(TypelibLayout, UnknownOrMismatchedEntriesEndTheRun) {
+  load::girRequire("GObject", "2.0");
+  EXPECT_EQ(fatalTextOf([] { load::girStructFieldInfo("GLib", "NoSuchThing"); }), "Could not find GLib::NoSuchThing");
+  EXPECT_EQ(fatalTextOf([] { load::girUnionFieldInfo("GLib", "NoSuchThing"); }), "Could not find GLib::NoSuchThing");
+  EXPECT_EQ(fatalTextOf([] { load::girStructFieldInfo("GObject", "Object"); }),
+            "Expected a struct for GObject::Object in the typelib, found: object");
+  EXPECT_EQ(fatalTextOf([] { load::girUnionFieldInfo("GLib", "Array"); }),
+            "Expected a union for GLib::Array in the typelib, found: struct");
+}
