@@ -45,6 +45,9 @@ const Overrides& defaultOverrides();
 // and a's rules come before b's. Associative, not commutative.
 Overrides mergeOverrides(const Overrides& a, const Overrides& b);
 
+// a becomes a <> b.
+void mergeInto(Overrides& a, const Overrides& b);
+
 // r1 <> (r2 <> (... <> (rn <> defaultOverrides))): earlier records win the
 // maps, the last package version wins, rules stay in list order.
 Overrides mergeAllOverrides(const std::vector<Overrides>& records);
