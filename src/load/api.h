@@ -149,6 +149,5 @@ util::Result<GIRInfo> toGIRInfo(const GIRInfoParse& parse);
 
 util::Show toShow(const API& api);
 util::Show toShow(const GIRInfo& info);
-util::Show toShow(DeclarationKind kind);
 
 }  // namespace corvane::load

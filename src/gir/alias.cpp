@@ -1,0 +1,37 @@
+#include "gir/alias.h"
+
+#include "gir/type_parsing.h"
+#include "util/errors.h"
+
+namespace corvane::gir {
+
+namespace {
+
+std::pair<std::string, Type> parseAlias(const ParseContext& ctx) {
+  std::string name = getAttr(ctx, "name");
+  std::optional<Type> target = parseOptionalType(ctx);
+  return {std::move(name), target ? std::move(*target) : basic(BasicType::TPtr)};
+}
+
+}  // namespace
+
+AliasMap documentListAliases(const Document& document) {
+  AliasMap aliases;
+  const auto noAliases = std::make_shared<const AliasMap>();
+  for (const ElementPtr& ns : childElemsWithLocalName("namespace", *document.root)) {
+    const auto nsName = lookupAttr(xmlLocalName("name"), *ns);
+    if (!nsName) util::fatal("Namespace with no name!");
+    const auto read = runParser(*nsName, noAliases, ns, [](const ParseContext& ctx) {
+      return parseChildrenWithLocalName(ctx, "alias", parseAlias);
+    });
+    if (!read) util::fatal(read.error());
+    // Within a namespace the later declaration wins; across namespace
+    // elements the earlier one stays.
+    AliasMap local;
+    for (const auto& [name, target] : read.value()) local.insert_or_assign(Alias{Name{*nsName, name}}, target);
+    aliases.merge(local);
+  }
+  return aliases;
+}
+
+}  // namespace corvane::gir

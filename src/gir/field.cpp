@@ -1,0 +1,104 @@
+#include "gir/field.h"
+
+#include "gir/type_parsing.h"
+#include "util/text.h"
+
+namespace corvane::gir {
+
+using util::Show;
+
+namespace {
+
+struct FieldShape {
+  Type type;
+  std::optional<bool> isPointer;
+  std::optional<Callback> callback;
+};
+
+// The type and pointer flag read from the field's type child.
+FieldShape typedShape(const ParseContext& ctx) {
+  Type type = parseType(ctx);
+  const std::optional<std::string> cType = queryElementCType(ctx);
+  std::optional<bool> isPointer;
+  if (cType) isPointer = util::endsWith(*cType, "*");
+  return FieldShape{std::move(type), isPointer, std::nullopt};
+}
+
+FieldShape introspectableShape(const ParseContext& ctx) {
+  auto callbacks = parseChildrenWithLocalName(ctx, "callback", parseCallback);
+  if (callbacks.empty()) return typedShape(ctx);
+  if (callbacks.size() > 1) parseError(ctx, "Multiple callbacks in field");
+  auto& [name, callback] = callbacks[0];
+  return FieldShape{TInterface{std::move(name)}, true, std::move(callback)};
+}
+
+// A field that is not introspectable names its callback without reading it.
+FieldShape opaqueShape(const ParseContext& ctx) {
+  auto names = parseAllChildrenWithLocalName(ctx, "callback", parseName);
+  if (names.empty()) return typedShape(ctx);
+  if (names.size() > 1) parseError(ctx, "Multiple callbacks in field");
+  return FieldShape{TInterface{std::move(names[0])}, true, std::nullopt};
+}
+
+std::vector<FieldInfoFlag> fieldFlags(bool readable, bool writable) {
+  if (readable) return {FieldInfoFlag::FieldIsReadable};
+  if (writable) return {FieldInfoFlag::FieldIsWritable};
+  return {};
+}
+
+// A field, or nothing for a non-introspectable field whose type cannot be
+// read.
+std::optional<Field> parseField(const ParseContext& ctx) {
+  std::string name = getAttr(ctx, "name");
+  const bool readable = optionalAttr(ctx, "readable", true, parseBool);
+  const bool writable = optionalAttr(ctx, "writable", false, parseBool);
+  const bool introspectable = optionalAttr(ctx, "introspectable", true, parseBool);
+  const bool isPrivate = optionalAttr(ctx, "private", false, parseBool);
+  std::optional<FieldShape> shape;
+  if (introspectable) {
+    shape = introspectableShape(ctx);
+  } else {
+    try {
+      shape = opaqueShape(ctx);
+    } catch (const ParseFailure&) {
+      return std::nullopt;
+    }
+  }
+  std::string offsetText = "unfixed field offset " + util::quoteString(name);
+  return Field{std::move(name),
+               introspectable && !isPrivate,
+               std::move(shape->type),
+               shape->callback ? std::optional<bool>(true) : shape->isPointer,
+               std::move(shape->callback),
+               util::Deferred<int64_t>::pending(std::move(offsetText)),
+               fieldFlags(readable, writable),
+               parseDocumentation(ctx),
+               parseDeprecation(ctx)};
+}
+
+}  // namespace
+
+std::vector<Field> parseFields(const ParseContext& ctx) {
+  std::vector<Field> fields;
+  for (auto& f : parseAllChildrenWithLocalName(ctx, "field", parseField))
+    if (f) fields.push_back(std::move(*f));
+  return fields;
+}
+
+Show toShow(FieldInfoFlag f) {
+  return Show::atom(f == FieldInfoFlag::FieldIsReadable ? "FieldIsReadable" : "FieldIsWritable");
+}
+
+Show toShow(const Field& f) {
+  return Show::record("Field", {{"fieldName", util::toShow(f.fieldName)},
+                                {"fieldVisible", util::toShow(f.fieldVisible)},
+                                {"fieldType", toShow(f.fieldType)},
+                                {"fieldIsPointer", util::toShow(f.fieldIsPointer)},
+                                {"fieldCallback", util::toShow(f.fieldCallback)},
+                                {"fieldOffset", util::toShow(f.fieldOffset)},
+                                {"fieldFlags", util::toShow(f.fieldFlags)},
+                                {"fieldDocumentation", toShow(f.fieldDocumentation)},
+                                {"fieldDeprecated", util::toShow(f.fieldDeprecated)}});
+}
+
+}  // namespace corvane::gir

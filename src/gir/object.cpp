@@ -1,0 +1,91 @@
+#include "gir/object.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "gir/type_parsing.h"
+#include "util/project_urls.h"
+
+namespace corvane::gir {
+
+using util::Show;
+
+namespace {
+
+// The parameter-specification classes of GObject whose type is internal.
+constexpr std::array<std::string_view, 24> kInternalParamSpecs{
+    "ParamSpec",        "ParamSpecBoolean", "ParamSpecBoxed",    "ParamSpecChar",     "ParamSpecDouble",
+    "ParamSpecEnum",    "ParamSpecFlags",   "ParamSpecFloat",    "ParamSpecGType",    "ParamSpecInt",
+    "ParamSpecInt64",   "ParamSpecLong",    "ParamSpecObject",   "ParamSpecOverride", "ParamSpecParam",
+    "ParamSpecPointer", "ParamSpecString",  "ParamSpecUChar",    "ParamSpecUInt",     "ParamSpecUInt64",
+    "ParamSpecULong",   "ParamSpecUnichar", "ParamSpecValueArray", "ParamSpecVariant"};
+
+// The type function of a class whose get-type is "intern".
+std::string internalTypeInit(const ParseContext& ctx, const Name& name) {
+  if (name.namespace_ == "GObject" &&
+      std::find(kInternalParamSpecs.begin(), kInternalParamSpecs.end(), name.name) != kInternalParamSpecs.end())
+    return "corvane_pspec_type_init_" + name.name;
+  parseError(ctx, "Unknown internal type: " + name.namespace_ + "." + name.name + "\n" +
+                      "This is a bug, please report at " + util::kIssueTracker);
+}
+
+}  // namespace
+
+std::pair<Name, Object> parseObject(const ParseContext& ctx) {
+  Name name = parseName(ctx);
+  Documentation doc = parseDocumentation(ctx);
+  auto ordinary = parseChildrenWithLocalName(
+      ctx, "method", [](const ParseContext& c) { return parseMethod(c, MethodType::OrdinaryMethod); });
+  std::vector<Method> methods = parseChildrenWithLocalName(
+      ctx, "constructor", [](const ParseContext& c) { return parseMethod(c, MethodType::Constructor); });
+  auto functions = parseChildrenWithLocalName(
+      ctx, "function", [](const ParseContext& c) { return parseMethod(c, MethodType::MemberFunction); });
+  methods.insert(methods.end(), ordinary.begin(), ordinary.end());
+  methods.insert(methods.end(), functions.begin(), functions.end());
+  std::optional<Name> parent;
+  if (const auto text = queryAttr(ctx, "parent")) parent = qualifyName(ctx, *text);
+  std::vector<Name> interfaces = parseChildrenWithLocalName(ctx, "implements", parseName);
+  std::vector<Property> properties = parseChildrenWithLocalName(ctx, "property", parseProperty);
+  std::string typeInit = getAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, "get-type");
+  if (typeInit == "intern") typeInit = internalTypeInit(ctx, name);
+  std::string typeName = getAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, "type-name");
+  std::vector<Signal> signals = parseChildrenWithNSName(ctx, GIRXMLNamespace::GLibGIRNS, "signal", parseSignal);
+  const auto glibAttr = [&](std::string_view local) {
+    return queryAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, local);
+  };
+  Object obj{std::move(parent),
+             std::move(typeInit),
+             std::move(typeName),
+             queryCType(ctx),
+             glibAttr("ref-func"),
+             glibAttr("unref-func"),
+             glibAttr("set-value-func"),
+             glibAttr("get-value-func"),
+             std::move(interfaces),
+             parseDeprecation(ctx),
+             std::move(doc),
+             std::move(methods),
+             std::move(properties),
+             std::move(signals)};
+  return {std::move(name), std::move(obj)};
+}
+
+Show toShow(const Object& o) {
+  return Show::record("Object", {{"objParent", util::toShow(o.objParent)},
+                                 {"objTypeInit", util::toShow(o.objTypeInit)},
+                                 {"objTypeName", util::toShow(o.objTypeName)},
+                                 {"objCType", util::toShow(o.objCType)},
+                                 {"objRefFunc", util::toShow(o.objRefFunc)},
+                                 {"objUnrefFunc", util::toShow(o.objUnrefFunc)},
+                                 {"objSetValueFunc", util::toShow(o.objSetValueFunc)},
+                                 {"objGetValueFunc", util::toShow(o.objGetValueFunc)},
+                                 {"objInterfaces", util::toShow(o.objInterfaces)},
+                                 {"objDeprecated", util::toShow(o.objDeprecated)},
+                                 {"objDocumentation", toShow(o.objDocumentation)},
+                                 {"objMethods", util::toShow(o.objMethods)},
+                                 {"objProperties", util::toShow(o.objProperties)},
+                                 {"objSignals", util::toShow(o.objSignals)}});
+}
+
+}  // namespace corvane::gir

@@ -1,0 +1,84 @@
+// Small XML fixtures for the declaration parsers: elements are written in the
+// GIR XML namespaces and parsed in a chosen GIR namespace.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gir/parser.h"
+#include "util/errors.h"
+
+namespace corvane::gir::testing {
+
+// The core, c and glib namespace declarations of GIR files.
+inline const std::string kNs = "xmlns=\"http://www.gtk.org/introspection/core/1.0\" "
+                               "xmlns:glib=\"http://www.gtk.org/introspection/glib/1.0\" "
+                               "xmlns:c=\"http://www.gtk.org/introspection/c/1.0\"";
+
+// Parses `xml`, whose root element's opening tag "<name" is followed by the
+// namespace declarations.
+inline ElementPtr element(const std::string& xml) {
+  const auto space = xml.find_first_of(" />");
+  const std::string withNs = xml.substr(0, space) + " " + kNs + xml.substr(space);
+  auto doc = parseXml(withNs, "fixture");
+  EXPECT_TRUE(doc.ok()) << doc.error();
+  return doc.value().root;
+}
+
+template <class P>
+util::Result<ParserResult<P>> run(const std::string& xml, const P& parser, const std::string& ns = "Gtk",
+                                  AliasMap aliases = {}) {
+  return runParser(ns, std::make_shared<const AliasMap>(std::move(aliases)), element(xml), parser);
+}
+
+// The value of a parse that must succeed.
+template <class P>
+ParserResult<P> parsed(const std::string& xml, const P& parser, const std::string& ns = "Gtk") {
+  auto r = run(xml, parser, ns);
+  if (!r.ok()) {
+    ADD_FAILURE() << r.error();
+    std::abort();
+  }
+  return std::move(r).value();
+}
+
+// The head of a parse error up to its line break: the element path and the
+// message, as "path\": message".
+template <class P>
+std::string errorHead(const std::string& xml, const P& parser, const std::string& ns = "Gtk") {
+  const auto r = run(xml, parser, ns);
+  if (r.ok()) {
+    ADD_FAILURE() << "parse succeeded: " << xml;
+    return {};
+  }
+  const std::string& text = r.error();
+  const std::string prefix = "Error when parsing \"";
+  EXPECT_TRUE(text.starts_with(prefix)) << text;
+  return text.substr(prefix.size(), text.find('\n') - prefix.size());
+}
+
+// The text of the fatal error that `f` raises.
+inline std::string fatalText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const util::FatalError& e) {
+    return e.text();
+  }
+  ADD_FAILURE() << "no fatal error";
+  return {};
+}
+
+// The missing-attribute messages of getAttr and getAttrWithNamespace.
+inline std::string missingAttr(const std::string& local) {
+  return "Expected attribute \"Name {nameLocalName = \"" + local +
+         "\", nameNamespace = Nothing, namePrefix = Nothing}\" not present.";
+}
+inline std::string missingNsAttr(const std::string& local, const std::string& ns) {
+  return missingAttr(local).substr(0, missingAttr(local).size() - std::string(" not present.").size()) +
+         " in namespace \"" + ns + "\" not present.";
+}
+
+}  // namespace corvane::gir::testing
