@@ -128,6 +128,19 @@ bool gtypeIsA(GType type, GType parent) {
   return g_type_is_a(static_cast<::GType>(type), static_cast<::GType>(parent)) != 0;
 }
 
+std::vector<std::string> gtypeInterfacePrerequisiteNames(GType interfaceType) {
+  guint count = 0;
+  ::GType* prerequisites = g_type_interface_prerequisites(static_cast<::GType>(interfaceType), &count);
+  std::vector<std::string> names;
+  names.reserve(count);
+  for (guint i = 0; i < count; ++i) {
+    const char* name = g_type_name(prerequisites[i]);  // owned by GObject
+    names.emplace_back(name ? name : "");
+  }
+  g_free(prerequisites);
+  return names;
+}
+
 bool gtypeIsBoxed(GType type) { return gtypeIsA(type, G_TYPE_BOXED); }
 
 }  // namespace corvane::load

@@ -65,6 +65,10 @@ FieldLayout girStructFieldInfo(const std::string& namespace_, const std::string&
 FieldLayout girUnionFieldInfo(const std::string& namespace_, const std::string& name);
 
 bool gtypeIsA(GType type, GType parent);
+
+// The C type names of an interface type's prerequisites, in GObject's order.
+std::vector<std::string> gtypeInterfacePrerequisiteNames(GType interfaceType);
+
 // Whether the type is GObject's boxed type or derives from it.
 bool gtypeIsBoxed(GType type);
 

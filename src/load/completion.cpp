@@ -1,0 +1,160 @@
+#include "load/completion.h"
+
+#include "util/errors.h"
+#include "util/show.h"
+
+namespace corvane::load {
+namespace {
+
+const Typelib* findTypelib(const TypelibMap& typelibs, const std::string& namespace_) {
+  const auto it = typelibs.find(namespace_);
+  return it == typelibs.end() ? nullptr : &it->second;
+}
+
+// The typelib of a namespace whose functions or methods are checked.
+const Typelib& typelibForSymbols(const TypelibMap& typelibs, const std::string& namespace_) {
+  const Typelib* typelib = findTypelib(typelibs, namespace_);
+  if (!typelib) util::terror("Could not find typelib for \u201C" + namespace_ + "\u201D.");
+  return *typelib;
+}
+
+// Field offsets from the layout; a field the typelib does not list keeps a
+// pending offset that ends the run when read.
+void assignOffsets(std::vector<gir::Field>& fields, const std::map<std::string, FieldInfo>& layout) {
+  for (auto& field : fields) {
+    const auto it = layout.find(field.fieldName);
+    field.fieldOffset = it == layout.end()
+                            ? util::Deferred<int64_t>::pending("Could not find field " + util::quoteString(field.fieldName))
+                            : util::Deferred<int64_t>(it->second.fieldInfoOffset);
+  }
+}
+
+bool isStructBoxed(const TypelibMap& typelibs, const gir::Name& name, const gir::Struct& s) {
+  // GLib's variant type is registered as a fundamental type, not a boxed one.
+  if (name.namespace_ == "GLib" && name.name == "Variant") return false;
+  if (!s.structTypeInit) return false;
+  const Typelib* typelib = findTypelib(typelibs, name.namespace_);
+  if (!typelib) util::fatal("fsib: Typelib for " + util::quoteString(name.namespace_) + " not loaded.");
+  const GType gtype = girLoadGType(*typelib, *s.structTypeInit);
+  return gtypeIsBoxed(gtype);
+}
+
+void markResolvability(const TypelibMap& typelibs, bool verbose, const std::string& namespace_,
+                       std::vector<gir::Method>& methods) {
+  if (methods.empty()) return;
+  const Typelib& typelib = typelibForSymbols(typelibs, namespace_);
+  for (auto& method : methods) {
+    const bool resolvable = girIsSymbolResolvable(typelib, method.methodSymbol);
+    if (verbose && !resolvable) {
+      util::printWarning("Could not resolve the callable \u201C" + method.methodSymbol + "\u201D in the \u201C" +
+                         util::tshow(typelib) + "\u201D typelib, ignoring.");
+    }
+    method.methodCallable.callableResolvable = resolvable;
+  }
+}
+
+}  // namespace
+
+APIEntry fixInterfacePrerequisites(const TypelibMap& typelibs, const CTypeLookup& lookupCType, APIEntry entry) {
+  auto* api = std::get_if<APIInterface>(&entry.second.v);
+  if (!api) return entry;
+  gir::Interface& iface = api->value;
+  const gir::Name& name = entry.first;
+  if (!iface.ifTypeInit) {
+    iface.ifPrerequisites = std::vector<gir::Name>{};
+    return entry;
+  }
+  const Typelib* typelib = findTypelib(typelibs, name.namespace_);
+  if (!typelib) util::fatal("fi: Typelib for " + util::quoteString(name.namespace_) + " not loaded.");
+  const GType gtype = girLoadGType(*typelib, *iface.ifTypeInit);
+  const std::vector<std::string> cTypes = gtypeInterfacePrerequisiteNames(gtype);
+  std::vector<gir::Name> prerequisites;
+  prerequisites.reserve(cTypes.size());
+  for (const auto& cType : cTypes) {
+    auto found = lookupCType(cType);
+    if (!found) {
+      util::fatal("Could not find prerequisite type " + util::quoteString(cType) + " for interface " +
+                  util::tshow(name));
+    }
+    prerequisites.push_back(std::move(*found));
+  }
+  iface.ifPrerequisites = std::move(prerequisites);
+  return entry;
+}
+
+APIEntry fixStructLayout(const TypelibMap& typelibs, APIEntry entry) {
+  auto* api = std::get_if<APIStruct>(&entry.second.v);
+  if (!api) return entry;
+  gir::Struct& s = api->value;
+  const gir::Name& name = entry.first;
+  // The get-type function runs before the layout is read.
+  const bool boxed = isStructBoxed(typelibs, name, s);
+  s.structIsBoxed = boxed;
+  const auto [size, layout] = girStructFieldInfo(name.namespace_, name.name);
+  s.structSize = size;
+  assignOffsets(s.structFields, layout);
+  return entry;
+}
+
+APIEntry fixUnionLayout(APIEntry entry) {
+  auto* api = std::get_if<APIUnion>(&entry.second.v);
+  if (!api) return entry;
+  gir::Union& u = api->value;
+  const auto [size, layout] = girUnionFieldInfo(entry.first.namespace_, entry.first.name);
+  u.unionSize = size;
+  assignOffsets(u.unionFields, layout);
+  return entry;
+}
+
+APIEntry fixSymbolResolvability(const TypelibMap& typelibs, bool verbose, APIEntry entry) {
+  const std::string& namespace_ = entry.first.namespace_;
+  auto& v = entry.second.v;
+  if (auto* f = std::get_if<APIFunction>(&v)) {
+    const Typelib& typelib = typelibForSymbols(typelibs, namespace_);
+    const bool resolvable = girIsSymbolResolvable(typelib, f->value.fnSymbol);
+    if (verbose && !resolvable) {
+      util::printWarning("Could not resolve the function \u201C" + f->value.fnSymbol + "\u201D in the \u201C" +
+                         util::tshow(typelib) + "\u201D typelib, ignoring.");
+    }
+    f->value.fnCallable.callableResolvable = resolvable;
+  } else if (auto* s = std::get_if<APIStruct>(&v)) {
+    markResolvability(typelibs, verbose, namespace_, s->value.structMethods);
+  } else if (auto* u = std::get_if<APIUnion>(&v)) {
+    markResolvability(typelibs, verbose, namespace_, u->value.unionMethods);
+  } else if (auto* o = std::get_if<APIObject>(&v)) {
+    markResolvability(typelibs, verbose, namespace_, o->value.objMethods);
+  } else if (auto* i = std::get_if<APIInterface>(&v)) {
+    markResolvability(typelibs, verbose, namespace_, i->value.ifMethods);
+  }
+  return entry;
+}
+
+void applyCompletionPass(GIRInfo& main, std::vector<GIRInfo>& dependencies,
+                         const std::function<APIEntry(APIEntry)>& pass) {
+  for (auto& entry : main.girAPIs) entry = pass(std::move(entry));
+  for (auto& dep : dependencies)
+    for (auto& entry : dep.girAPIs) entry = pass(std::move(entry));
+}
+
+void completeLayoutsAndSymbols(const TypelibMap& typelibs, bool verbose, GIRInfo& main,
+                               std::vector<GIRInfo>& dependencies) {
+  applyCompletionPass(main, dependencies, [&](APIEntry e) { return fixStructLayout(typelibs, std::move(e)); });
+  applyCompletionPass(main, dependencies, [](APIEntry e) { return fixUnionLayout(std::move(e)); });
+  applyCompletionPass(main, dependencies,
+                      [&](APIEntry e) { return fixSymbolResolvability(typelibs, verbose, std::move(e)); });
+}
+
+std::pair<GIRInfo, std::vector<GIRInfo>> fixupGIRInfo(const TypelibMap& typelibs, const CTypeMap& cTypes,
+                                                      bool verbose, GIRInfo main, std::vector<GIRInfo> dependencies) {
+  const CTypeLookup lookup = [&](const std::string& cType) -> std::optional<gir::Name> {
+    const auto it = cTypes.find(cType);
+    if (it == cTypes.end()) return std::nullopt;
+    return it->second;
+  };
+  applyCompletionPass(main, dependencies,
+                      [&](APIEntry e) { return fixInterfacePrerequisites(typelibs, lookup, std::move(e)); });
+  completeLayoutsAndSymbols(typelibs, verbose, main, dependencies);
+  return {std::move(main), std::move(dependencies)};
+}
+
+}  // namespace corvane::load

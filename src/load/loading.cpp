@@ -1,0 +1,214 @@
+#include "load/loading.h"
+
+#include <memory>
+
+#include "gir/alias.h"
+#include "gir/gir_xml.h"
+#include "gir/repository.h"
+#include "load/completion.h"
+#include "load/typelib.h"
+#include "util/errors.h"
+#include "util/show.h"
+
+namespace corvane::load {
+namespace {
+
+gir::Document readAndEdit(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
+                          const std::vector<std::string>& extraDirectories, const std::vector<GIRRule>& rules) {
+  const gir::Document read = gir::readGiRepository(verbose, namespace_, version, extraDirectories);
+  return applyGIRRules(rules, read);
+}
+
+// One loaded document on its way to a GIRInfo. Its namespace walk and its
+// declaration parses happen at the points of the load where their results are
+// first needed, which fixes which of several faults is reported.
+struct PendingNamespace {
+  const gir::Document* document;
+  GIRInfoParse parse;
+  GIRNamespace ns;
+  std::vector<GIRDeclaration> declarations;            // after the walk
+  std::vector<std::optional<APIEntry>> entries;         // parsed on demand
+};
+
+class Loader {
+ public:
+  Loader(std::string requested, bool verbose) : requested_(std::move(requested)), verbose_(verbose) {}
+
+  // Reads the namespace records of the documents; an invalid one ends the run.
+  void select(const std::vector<const gir::Document*>& documents) {
+    const auto noAliases = std::make_shared<const gir::AliasMap>();
+    for (const gir::Document* doc : documents) {
+      GIRInfoParse parse = parseGIRDocument(noAliases, *doc->root);
+      auto ns = selectGIRNamespace(parse);
+      if (!ns.ok()) util::fatal("Error when parsing \"" + requested_ + "\": " + ns.error());
+      namespaces_.push_back(PendingNamespace{doc, std::move(parse), std::move(ns).value(), {}, {}});
+    }
+  }
+
+  void walk(size_t i) {
+    PendingNamespace& p = namespaces_[i];
+    p.declarations = walkGIRNamespace(p.ns);
+    p.entries.resize(p.declarations.size());
+  }
+
+  void checkMainName() const {
+    const std::string& found = namespaces_.front().ns.nsName;
+    if (found != requested_)
+      util::fatal("Got unexpected namespace \"" + found + "\" when parsing \"" + requested_ + "\".");
+  }
+
+  void require(size_t i) {
+    const GIRNamespace& ns = namespaces_[i].ns;
+    Typelib typelib = girRequire(ns.nsName, ns.nsVersion);
+    typelibs_.insert_or_assign(ns.nsName, std::move(typelib));
+  }
+
+  // The walk and typelib of every namespace: the main one's walk first, then
+  // the name check, its typelib, and each dependency's walk and typelib.
+  void walkAndRequire() {
+    walk(0);
+    checkMainName();
+    require(0);
+    for (size_t i = 1; i < namespaces_.size(); ++i) {
+      walk(i);
+      require(i);
+    }
+  }
+
+  // Pass 1 of the completion, during which every declaration is parsed: each
+  // entry is parsed when the pass reaches it, or earlier when an interface's
+  // prerequisite names its C type.
+  void parseAndFixInterfaces() {
+    indexCTypes();
+    const CTypeLookup lookup = [this](const std::string& cType) -> std::optional<gir::Name> {
+      const auto it = cTypeIndex_.find(cType);
+      if (it == cTypeIndex_.end()) return std::nullopt;
+      return entry(it->second.first, it->second.second).first;
+    };
+    for (size_t i = 0; i < namespaces_.size(); ++i) {
+      for (size_t j = 0; j < namespaces_[i].declarations.size(); ++j) {
+        // The cell keeps its name while the pass works, for lookups of it.
+        APIEntry& cell = entry(i, j);
+        APIEntry parsed{cell.first, std::move(cell.second)};
+        cell = fixInterfacePrerequisites(typelibs_, lookup, std::move(parsed));
+      }
+    }
+  }
+
+  std::pair<GIRInfo, std::vector<GIRInfo>> finish() {
+    std::vector<GIRInfo> infos;
+    infos.reserve(namespaces_.size());
+    for (auto& p : namespaces_) infos.push_back(toInfo(p));
+    GIRInfo main = std::move(infos.front());
+    std::vector<GIRInfo> dependencies(std::make_move_iterator(infos.begin() + 1),
+                                      std::make_move_iterator(infos.end()));
+    completeLayoutsAndSymbols(typelibs_, verbose_, main, dependencies);
+    return {std::move(main), std::move(dependencies)};
+  }
+
+ private:
+  // The aliases of all documents, read when the first declaration is parsed:
+  // the main document's win, then those of the lower include pair.
+  void ensureAliases() {
+    if (aliases_) return;
+    auto merged = std::make_shared<gir::AliasMap>();
+    for (const auto& p : namespaces_) {
+      gir::AliasMap own = gir::documentListAliases(*p.document);
+      merged->merge(own);  // keys already present keep their value
+    }
+    aliases_ = std::move(merged);
+    for (auto& p : namespaces_) p.parse.girIPAliases = aliases_;
+  }
+
+  APIEntry& entry(size_t i, size_t j) {
+    PendingNamespace& p = namespaces_[i];
+    if (!p.entries[j]) {
+      ensureAliases();
+      p.entries[j] = parseGIRDeclaration(p.parse, p.ns, p.declarations[j]);
+    }
+    return *p.entries[j];
+  }
+
+  // C type name to the first declaration of it: the main namespace's, then
+  // each dependency's, each in document order.
+  void indexCTypes() {
+    for (size_t i = 0; i < namespaces_.size(); ++i) {
+      const auto& decls = namespaces_[i].declarations;
+      for (size_t j = 0; j < decls.size(); ++j)
+        if (decls[j].cType) cTypeIndex_.emplace(*decls[j].cType, std::make_pair(i, j));
+    }
+  }
+
+  static GIRInfo toInfo(PendingNamespace& p) {
+    GIRInfo info;
+    for (const auto& package : p.parse.girIPPackage)
+      if (package) info.girPCPackages.push_back(*package);
+    info.girNSName = p.ns.nsName;
+    info.girNSVersion = p.ns.nsVersion;
+    info.girAPIs.reserve(p.entries.size());
+    for (auto& e : p.entries) info.girAPIs.push_back(std::move(*e));
+    info.girCTypes = girCTypeMap(p.declarations, info.girAPIs);
+    return info;
+  }
+
+  std::string requested_;
+  bool verbose_;
+  std::vector<PendingNamespace> namespaces_;  // the main one first
+  TypelibMap typelibs_;
+  std::shared_ptr<const gir::AliasMap> aliases_;
+  std::map<std::string, std::pair<size_t, size_t>> cTypeIndex_;
+};
+
+}  // namespace
+
+std::set<IncludePair> documentIncludes(const gir::Document& document) {
+  std::set<IncludePair> includes;
+  for (const auto& element : gir::childElemsWithLocalName("include", *document.root)) {
+    auto name = gir::lookupAttr(gir::xmlLocalName("name"), *element);
+    auto version = gir::lookupAttr(gir::xmlLocalName("version"), *element);
+    if (name && version) includes.emplace(std::move(*name), std::move(*version));
+  }
+  return includes;
+}
+
+LoadedDocuments loadGIRDependencies(bool verbose, std::set<IncludePair> pending, LoadedDocuments loaded,
+                                    const std::vector<std::string>& extraDirectories,
+                                    const std::vector<GIRRule>& rules) {
+  while (!pending.empty()) {
+    const IncludePair next = *pending.begin();
+    pending.erase(pending.begin());
+    gir::Document doc = readAndEdit(verbose, next.first, next.second, extraDirectories, rules);
+    for (auto& include : documentIncludes(doc))
+      if (!loaded.contains(include) && include != next) pending.insert(include);
+    loaded.emplace(next, std::move(doc));
+  }
+  return loaded;
+}
+
+std::pair<GIRInfo, std::vector<GIRInfo>> loadGIRInfo(bool verbose, const std::string& namespace_,
+                                                     const std::optional<std::string>& version,
+                                                     const std::vector<std::string>& extraDirectories,
+                                                     const std::vector<GIRRule>& rules) {
+  const gir::Document main = readAndEdit(verbose, namespace_, version, extraDirectories, rules);
+  const LoadedDocuments dependencies =
+      loadGIRDependencies(verbose, documentIncludes(main), {}, extraDirectories, rules);
+
+  std::vector<const gir::Document*> documents{&main};
+  for (const auto& [pair, doc] : dependencies) documents.push_back(&doc);
+
+  Loader loader(namespace_, verbose);
+  loader.select(documents);
+  loader.walkAndRequire();
+  loader.parseAndFixInterfaces();
+  return loader.finish();
+}
+
+GIRInfo loadRawGIRInfo(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
+                       const std::vector<std::string>& extraDirectories) {
+  const gir::Document doc = gir::readGiRepository(verbose, namespace_, version, extraDirectories);
+  auto info = toGIRInfo(parseGIRDocument(std::make_shared<const gir::AliasMap>(), *doc.root));
+  if (!info.ok()) util::fatal("Error when raw parsing \"" + namespace_ + "\": " + info.error());
+  return std::move(info).value();
+}
+
+}  // namespace corvane::load
