@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "gir/method.h"
 #include "gir/parser.h"
 #include "util/errors.h"
 
@@ -79,6 +80,27 @@ inline std::string missingAttr(const std::string& local) {
 inline std::string missingNsAttr(const std::string& local, const std::string& ns) {
   return missingAttr(local).substr(0, missingAttr(local).size() - std::string(" not present.").size()) +
          " in namespace \"" + ns + "\" not present.";
+}
+
+// A return value of type "none".
+inline const std::string kReturnNone =
+    "<return-value transfer-ownership=\"none\"><type name=\"none\"/></return-value>";
+// A parameters element holding only an instance parameter.
+inline const std::string kSelf =
+    "<parameters><instance-parameter name=\"self\" transfer-ownership=\"none\"><type name=\"gpointer\"/>"
+    "</instance-parameter></parameters>";
+
+// A "constructor", "function" or "method" element whose symbol is its name.
+inline std::string methodElement(const std::string& kind, const std::string& name, const std::string& extra = "") {
+  return "<" + kind + " name=\"" + name + "\" c:identifier=\"" + name + "\" " + extra + ">" + kReturnNone +
+         (kind == "method" ? kSelf : "") + "</" + kind + ">";
+}
+
+// The names and kinds of methods, in order.
+inline std::vector<std::pair<std::string, MethodType>> methodKinds(const std::vector<Method>& methods) {
+  std::vector<std::pair<std::string, MethodType>> out;
+  for (const auto& m : methods) out.emplace_back(m.methodName.name, m.methodType);
+  return out;
 }
 
 }  // namespace corvane::gir::testing

@@ -2,6 +2,7 @@
 // its own parser, and a few real declarations come out as expected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "gir/alias.h"
@@ -69,4 +70,41 @@ TEST(RealDeclarations, EveryInstalledNamespaceParses) {
   }
   EXPECT_GE(files, 6u);
   EXPECT_GT(declarations, 1000u);
+}
+
+TEST(RealDeclarations, GioListModel) {
+  const Document doc = readGir(kGirDir + "/Gio-2.0.gir");
+  const ElementPtr ns = *firstChildWithLocalName("namespace", *doc.root);
+  std::optional<ElementPtr> listModel;
+  for (const auto& e : childElemsWithLocalName("interface", *ns))
+    if (lookupAttr(xmlLocalName("name"), *e) == "ListModel") listModel = e;
+  ASSERT_TRUE(listModel);
+  const auto r = runParser("Gio", std::make_shared<const AliasMap>(), *listModel, parseInterface);
+  ASSERT_TRUE(r.ok()) << r.error();
+  const auto& [name, iface] = r.value();
+  EXPECT_EQ(name, (Name{"Gio", "ListModel"}));
+  EXPECT_EQ(iface.ifTypeInit, "g_list_model_get_type");
+  EXPECT_EQ(iface.ifCType, "GListModel");
+
+  std::vector<std::string> methods;
+  for (const auto& m : iface.ifMethods) {
+    methods.push_back(m.methodName.name);
+    EXPECT_EQ(m.methodType, MethodType::OrdinaryMethod);
+    ASSERT_FALSE(m.methodCallable.args.empty());
+    EXPECT_EQ(m.methodCallable.args[0].argType, interfaceType("Gio", "ListModel"));
+  }
+  for (const std::string expected : {"get_item_type", "get_n_items", "get_item", "items_changed"})
+    EXPECT_NE(std::find(methods.begin(), methods.end(), expected), methods.end()) << expected;
+
+  ASSERT_EQ(iface.ifSignals.size(), 1u);
+  const Signal& changed = iface.ifSignals[0];
+  EXPECT_EQ(changed.sigName, "items-changed");
+  EXPECT_FALSE(changed.sigDetailed);
+  std::vector<std::string> args;
+  for (const auto& a : changed.sigCallable.args) {
+    args.push_back(a.argCName);
+    EXPECT_EQ(a.argType, basic(BasicType::TUInt));
+  }
+  EXPECT_EQ(args, (std::vector<std::string>{"position", "removed", "added"}));
+  EXPECT_EQ(changed.sigCallable.returnType, std::nullopt);
 }
