@@ -1,0 +1,174 @@
+#include "codegen/code.h"
+
+#include "util/text.h"
+
+namespace corvane::codegen {
+
+using util::Show;
+
+void Code::append(CodeToken token) { tokens.push_back(std::move(token)); }
+
+void Code::append(Code other) {
+  if (tokens.empty()) {
+    tokens = std::move(other.tokens);
+    return;
+  }
+  tokens.insert(tokens.end(), std::make_move_iterator(other.tokens.begin()),
+                std::make_move_iterator(other.tokens.end()));
+}
+
+std::string cppCondition(const CPPGuard& guard) {
+  if (std::holds_alternative<CPPOverloading>(guard)) return "defined(ENABLE_OVERLOADING)";
+  const auto& mv = std::get<CPPMinVersion>(guard);
+  const auto& [a, b, c] = mv.version;
+  return "MIN_VERSION_" + mv.package + "(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) +
+         ")";
+}
+
+Code addGuards(const std::vector<CPPConditional>& conditions, Code code) {
+  for (auto it = conditions.rbegin(); it != conditions.rend(); ++it) {
+    Code wrapped;
+    wrapped.append(CodeToken::CPPBlock{*it, std::move(code)});
+    code = std::move(wrapped);
+  }
+  return code;
+}
+
+std::vector<std::string> textLines(std::string_view text) {
+  if (text.empty()) return {};
+  auto lines = util::splitOn('\n', text);
+  if (text.back() == '\n') lines.pop_back();
+  return lines;
+}
+
+namespace {
+
+// Blanks that the C preprocessor accepts between a backslash and the end of
+// the line while still joining the lines.
+bool isTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r'; }
+
+bool endsInBackslash(std::string_view piece) {
+  size_t end = piece.size();
+  while (end > 0 && isTrailingBlank(piece[end - 1])) --end;
+  return end > 0 && piece[end - 1] == '\\';
+}
+
+// One comment line: the prefix and the text, with a lone carriage return
+// (one not at the end of the line, where a line feed follows it) starting a
+// new comment line. Returns whether the last piece ends in a backslash.
+bool appendCommentLine(std::string& out, std::string_view line, std::string_view prefix,
+                       std::string_view furtherPrefix) {
+  out += prefix;
+  size_t start = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    if (line[i] != '\r') continue;
+    out.append(line.substr(start, i + 1 - start));
+    out += furtherPrefix;
+    start = i + 1;
+  }
+  out.append(line.substr(start));
+  out += '\n';
+  return endsInBackslash(line.substr(start));
+}
+
+}  // namespace
+
+void appendCommentLines(std::string& out, const std::vector<std::string>& lines, std::string_view firstPrefix,
+                        std::string_view furtherPrefix) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool continued = appendCommentLine(out, lines[i], i == 0 ? firstPrefix : furtherPrefix, furtherPrefix);
+    if (continued) {
+      out += furtherPrefix;
+      out += '\n';
+    }
+  }
+}
+
+namespace {
+
+class Renderer {
+ public:
+  std::string take() { return std::move(out_); }
+
+  void render(const Code& code, size_t level) {
+    for (const auto& token : code.tokens) {
+      // IncreaseIndent writes nothing and raises the rest of this sequence.
+      if (token.is<CodeToken::IncreaseIndent>()) {
+        ++level;
+        continue;
+      }
+      std::visit([&](const auto& t) { this->token(t, level); }, token.v);
+    }
+  }
+
+ private:
+  static std::string indentation(size_t level) { return std::string(4 * level, ' '); }
+
+  void token(const CodeToken::Line& t, size_t level) {
+    out_ += indentation(level);
+    out_ += t.text;
+    out_ += '\n';
+  }
+  void token(const CodeToken::Indent& t, size_t level) { render(t.code, level + 1); }
+  void token(const CodeToken::Group& t, size_t level) { render(t.code, level); }
+  void token(const CodeToken::Comment& t, size_t level) {
+    if (t.lines.empty()) return;
+    if (t.lines.size() == 1) {
+      const std::string prefix = indentation(level) + "-- ";
+      appendCommentLines(out_, t.lines, prefix, prefix);
+      return;
+    }
+    appendCommentLines(out_, t.lines, "{-  ", indentation(level + 1));
+    out_ += "-}\n";
+  }
+  void token(const CodeToken::IncreaseIndent&, size_t) {}
+  void token(const CodeToken::CPPBlock& t, size_t level) {
+    out_ += "#if ";
+    out_ += t.condition.condition;
+    out_ += '\n';
+    render(t.code, level);
+    out_ += "#endif\n";
+  }
+
+  std::string out_;
+};
+
+}  // namespace
+
+std::string codeToText(const Code& code) {
+  Renderer r;
+  r.render(code, 0);
+  return r.take();
+}
+
+Show toShow(const CPPIf& c) { return Show::con("CPPIf", {Show::string(c.condition)}); }
+
+Show toShow(const Code& c) {
+  std::vector<Show> items;
+  for (const auto& t : c.tokens) items.push_back(toShow(t));
+  return Show::con("Code", {Show::list(std::move(items))});
+}
+
+Show toShow(const CodeToken& t) {
+  struct V {
+    Show operator()(const CodeToken::Line& x) const { return Show::con("Line", {Show::string(x.text)}); }
+    Show operator()(const CodeToken::Indent& x) const { return Show::con("Indent", {toShow(x.code)}); }
+    Show operator()(const CodeToken::Group& x) const { return Show::con("Group", {toShow(x.code)}); }
+    Show operator()(const CodeToken::Comment& x) const { return Show::con("Comment", {util::toShow(x.lines)}); }
+    Show operator()(const CodeToken::IncreaseIndent&) const { return Show::con("IncreaseIndent"); }
+    Show operator()(const CodeToken::CPPBlock& x) const {
+      return Show::con("CPPBlock", {toShow(x.condition), toShow(x.code)});
+    }
+  };
+  return std::visit(V{}, t.v);
+}
+
+Show toShow(const CPPGuard& g) {
+  if (std::holds_alternative<CPPOverloading>(g)) return Show::con("CPPOverloading");
+  const auto& mv = std::get<CPPMinVersion>(g);
+  const auto& [a, b, c] = mv.version;
+  return Show::con("CPPMinVersion",
+                   {Show::string(mv.package), Show::tuple({util::toShow(a), util::toShow(b), util::toShow(c)})});
+}
+
+}  // namespace corvane::codegen

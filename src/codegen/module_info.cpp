@@ -1,0 +1,134 @@
+#include "codegen/module_info.h"
+
+#include <algorithm>
+
+namespace corvane::codegen {
+
+using util::Show;
+
+std::string showBaseVersion(BaseVersion v) { return v == BaseVersion::Base48 ? "4.8" : "4.7"; }
+
+ModuleInfo emptyModule(ModulePath path) {
+  ModuleInfo m;
+  m.modulePath = std::move(path);
+  return m;
+}
+
+ModuleInfo childModuleInfo(const ModuleInfo& parent) {
+  ModuleInfo m = emptyModule(parent.modulePath);
+  m.moduleDeps = parent.moduleDeps;
+  m.modulePragmas = parent.modulePragmas;
+  m.moduleGHCOpts = parent.moduleGHCOpts;
+  m.moduleFlags = parent.moduleFlags;
+  return m;
+}
+
+void mergeInfoStateInto(ModuleInfo& parent, ModuleInfo child) {
+  parent.bootCode.append(std::move(child.bootCode));
+  for (auto& [key, sub] : child.submodules) {
+    auto it = parent.submodules.find(key);
+    if (it == parent.submodules.end()) {
+      parent.submodules.emplace(key, std::move(sub));
+    } else {
+      it->second = mergeSubmodule(*it->second, *sub);
+    }
+  }
+  parent.moduleDeps.merge(child.moduleDeps);
+  parent.moduleExports.insert(parent.moduleExports.end(), std::make_move_iterator(child.moduleExports.begin()),
+                              std::make_move_iterator(child.moduleExports.end()));
+  parent.qualifiedImports.merge(child.qualifiedImports);
+  parent.modulePragmas.merge(child.modulePragmas);
+  parent.moduleGHCOpts.merge(child.moduleGHCOpts);
+  parent.moduleFlags.merge(child.moduleFlags);
+  // merge() leaves the entries the parent already has in the child.
+  parent.sectionDocs.merge(child.sectionDocs);
+  parent.moduleMinBase = std::max(parent.moduleMinBase, child.moduleMinBase);
+}
+
+ModuleInfo mergeInfoState(ModuleInfo parent, ModuleInfo child) {
+  mergeInfoStateInto(parent, std::move(child));
+  return parent;
+}
+
+ModuleInfo mergeSubmodule(ModuleInfo x, ModuleInfo y) {
+  Code code = std::move(y.moduleCode);
+  mergeInfoStateInto(x, std::move(y));
+  x.moduleCode.append(std::move(code));
+  return x;
+}
+
+Show toShow(NamedSection s) {
+  switch (s) {
+    case NamedSection::MethodSection:
+      return Show::atom("MethodSection");
+    case NamedSection::PropertySection:
+      return Show::atom("PropertySection");
+    case NamedSection::SignalSection:
+      return Show::atom("SignalSection");
+    case NamedSection::EnumSection:
+      return Show::atom("EnumSection");
+    case NamedSection::FlagSection:
+      break;
+  }
+  return Show::atom("FlagSection");
+}
+
+Show toShow(const HaddockSection& s) {
+  if (std::holds_alternative<ToplevelSection>(s)) return Show::con("ToplevelSection");
+  if (const auto* sec = std::get_if<Section>(&s)) return Show::con("Section", {toShow(sec->section)});
+  const auto& sub = std::get<NamedSubsection>(s);
+  return Show::con("NamedSubsection", {toShow(sub.section), Show::string(sub.name)});
+}
+
+Show toShow(const ExportType& t) {
+  if (const auto* sym = std::get_if<ExportSymbol>(&t)) return Show::con("ExportSymbol", {toShow(sym->section)});
+  if (std::holds_alternative<ExportTypeDecl>(t)) return Show::con("ExportTypeDecl");
+  return Show::con("ExportModule");
+}
+
+Show toShow(const Export& e) {
+  std::vector<Show> guards;
+  for (const auto& g : e.exportGuards) guards.push_back(toShow(g));
+  return Show::record("Export", {{"exportType", toShow(e.exportType)},
+                                 {"exportSymbol", Show::string(e.exportSymbol)},
+                                 {"exportGuards", Show::list(std::move(guards))}});
+}
+
+Show toShow(const Subsection& s) {
+  return Show::record("Subsection", {{"subsectionTitle", Show::string(s.subsectionTitle)},
+                                     {"subsectionAnchor", util::toShow(s.subsectionAnchor)},
+                                     {"subsectionDoc", util::toShow(s.subsectionDoc)}});
+}
+
+Show toShow(BaseVersion v) { return Show::atom(v == BaseVersion::Base48 ? "Base48" : "Base47"); }
+
+Show toShow(ModuleFlag) { return Show::atom("ImplicitPrelude"); }
+
+Show toShow(const ModuleInfo& m) {
+  std::vector<Show> subs;
+  for (const auto& [key, sub] : m.submodules) subs.push_back(Show::tuple({Show::string(key), toShow(*sub)}));
+  std::vector<Show> exports;
+  for (const auto& e : m.moduleExports) exports.push_back(toShow(e));
+  std::vector<Show> docs;
+  for (const auto& [section, text] : m.sectionDocs) docs.push_back(Show::tuple({toShow(section), Show::string(text)}));
+  std::vector<Show> flags;
+  for (const auto& f : m.moduleFlags) flags.push_back(toShow(f));
+  std::vector<Show> imports;
+  for (const auto& p : m.qualifiedImports) imports.push_back(toShow(p));
+  return Show::record(
+      "ModuleInfo",
+      {{"modulePath", toShow(m.modulePath)},
+       {"moduleCode", toShow(m.moduleCode)},
+       {"bootCode", toShow(m.bootCode)},
+       {"submodules", Show::con("fromList", {Show::list(std::move(subs))})},
+       {"moduleDeps", util::toShow(m.moduleDeps)},
+       {"moduleExports", Show::con("fromList", {Show::list(std::move(exports))})},
+       {"qualifiedImports", Show::con("fromList", {Show::list(std::move(imports))})},
+       {"modulePragmas", util::toShow(m.modulePragmas)},
+       {"moduleGHCOpts", util::toShow(m.moduleGHCOpts)},
+       {"moduleFlags", Show::con("fromList", {Show::list(std::move(flags))})},
+       {"sectionDocs", Show::con("fromList", {Show::list(std::move(docs))})},
+       {"moduleMinBase", toShow(m.moduleMinBase)}});
+}
+
+}  // namespace corvane::codegen

@@ -1,0 +1,52 @@
+// What every generated binding package has in common: project-file settings
+// for the tools that write binding packages, and the people and licence named
+// in every generated module header.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "util/project_urls.h"
+
+namespace corvane::codegen {
+
+inline constexpr std::string_view category = "Bindings";
+
+inline constexpr std::array<std::string_view, 4> standardDeps = {
+    "bytestring >= 0.10 && < 1",
+    "containers >= 0.5 && < 1",
+    "text >= 1.0 && < 3",
+    "transformers >= 0.4 && < 1",
+};
+
+inline constexpr std::string_view defaultLanguage = "Haskell2010";
+
+inline constexpr std::array<std::string_view, 2> ghcOptions = {
+    "-fno-warn-unused-imports",
+    "-fno-warn-warnings-deprecations",
+};
+
+inline constexpr std::array<std::string_view, 3> otherExtensions = {
+    "PatternSynonyms",
+    "ViewPatterns",
+    "TypeApplications",
+};
+
+inline constexpr std::array<std::string_view, 15> defaultExtensions = {
+    "NoImplicitPrelude", "ScopedTypeVariables", "CPP",
+    "OverloadedStrings", "NegativeLiterals",    "ConstraintKinds",
+    "TypeFamilies",      "MultiParamTypeClasses", "KindSignatures",
+    "FlexibleInstances", "UndecidableInstances", "DataKinds",
+    "FlexibleContexts",  "UndecidableSuperClasses", "TypeOperators",
+};
+
+inline constexpr std::string_view license = "LGPL-2.1";
+inline constexpr std::string_view authors = "The corvane developers";
+inline constexpr std::string_view maintainers = "The corvane developers";
+inline constexpr std::string_view homepage = util::kHomepage;
+
+// Package pages of the public Haskell package index; documentation links of
+// generated modules start here.
+inline constexpr std::string_view hackagePackageBase = "https://hackage.haskell.org/package/";
+
+}  // namespace corvane::codegen

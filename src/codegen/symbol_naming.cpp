@@ -1,0 +1,149 @@
+#include "codegen/symbol_naming.h"
+
+#include <array>
+#include <utility>
+
+#include "util/errors.h"
+#include "util/text.h"
+#include "util/unicode.h"
+#include "util/utf8.h"
+
+namespace corvane::codegen {
+namespace {
+
+bool startsWithLetter(std::string_view text) {
+  size_t pos = 0;
+  return !text.empty() && util::isLetter(util::nextCodePoint(text, pos));
+}
+
+// sanitize(name), ending the run when it is empty (only for an empty name).
+std::string sanitizedOrFatal(const gir::Name& name, const char* operation) {
+  std::string s = sanitize(name.name);
+  if (s.empty()) {
+    util::terror(std::string(operation) + ": empty name in namespace " + util::quoteString(name.namespace_));
+  }
+  return s;
+}
+
+std::string prefixed(std::string_view prefix, std::string_view name) {
+  return util::modifyQualified([&](const std::string& last) { return std::string(prefix) + last; }, name);
+}
+
+}  // namespace
+
+std::string hyphensToCamelCase(std::string_view text) {
+  std::string out;
+  for (const auto& part : util::splitOn('-', text)) out += util::ucFirst(part);
+  return out;
+}
+
+std::string underscoresToCamelCase(std::string_view text) {
+  std::string out;
+  for (const auto& part : util::splitOn('_', text)) {
+    out += part.empty() ? std::string("_") : util::ucFirst(part);
+  }
+  return out;
+}
+
+std::string sanitize(std::string_view text) {
+  size_t n = 0;
+  while (n < text.size() && text[n] == '_') ++n;
+  return std::string(text.substr(n)) + std::string(n, '_');
+}
+
+std::string upperName(const gir::Name& name) {
+  const std::string s = sanitizedOrFatal(name, "upperName");
+  if (startsWithLetter(s)) return underscoresToCamelCase(s);
+  return underscoresToCamelCase(sanitize(name.namespace_ + name.name));
+}
+
+std::string lowerSymbol(std::string_view symbol) { return util::lcFirst(underscoresToCamelCase(sanitize(symbol))); }
+
+std::string lowerName(const gir::Name& name) {
+  const std::string s = sanitizedOrFatal(name, "lowerName");
+  if (startsWithLetter(s)) return lowerSymbol(name.name);
+  return lowerSymbol(name.namespace_ + name.name);
+}
+
+std::string signalHaskellName(std::string_view signalName) {
+  const auto parts = util::splitOn('-', signalName);
+  std::string out = parts.front();
+  for (size_t i = 1; i < parts.size(); ++i) out += util::ucFirst(parts[i]);
+  return out;
+}
+
+std::string escapedArgCName(std::string_view cName) {
+  static const std::array<std::pair<std::string_view, std::string_view>, 24> reserved = {{
+      {"type", "type_"},
+      {"in", "in_"},
+      {"data", "data_"},
+      {"instance", "instance_"},
+      {"where", "where_"},
+      {"module", "module_"},
+      {"result", "result_"},
+      {"return", "return_"},
+      {"show", "show_"},
+      {"fromEnum", "fromEnum_"},
+      {"toEnum", "toEnum_"},
+      {"undefined", "undefined_"},
+      {"error", "error_"},
+      {"map", "map_"},
+      {"length", "length_"},
+      {"mapM", "mapM__"},
+      {"mapM_", "mapM___"},
+      {"fromIntegral", "fromIntegral_"},
+      {"realToFrac", "realToFrac_"},
+      {"peek", "peek_"},
+      {"poke", "poke_"},
+      {"sizeOf", "sizeOf_"},
+      {"when", "when_"},
+      {"default", "default_"},
+  }};
+  if (cName == "_") return "_'";
+  if (cName.starts_with('_')) return std::string(cName);
+  const std::string v = util::lcFirst(underscoresToCamelCase(cName));
+  for (const auto& [word, replacement] : reserved) {
+    if (v == word) return std::string(replacement);
+  }
+  if (v.starts_with("set_") || v.starts_with("get_")) return v + "_";
+  return v;
+}
+
+std::string callbackCType(std::string_view name) { return prefixed("C_", name); }
+
+std::string callbackHTypeWithClosures(std::string_view name) {
+  return util::modifyQualified([](const std::string& last) { return last + "_WithClosures"; }, name);
+}
+
+std::string callbackDynamicWrapper(std::string_view name) { return prefixed("dynamic_", name); }
+std::string callbackHaskellToForeign(std::string_view name) { return prefixed("wrap_", name); }
+std::string callbackHaskellToForeignWithClosures(std::string_view name) { return prefixed("with_closures_", name); }
+std::string callbackDropClosures(std::string_view name) { return prefixed("drop_closures_", name); }
+std::string callbackWrapperAllocator(std::string_view name) { return prefixed("mk_", name); }
+std::string callbackClosureGenerator(std::string_view name) { return prefixed("genClosure_", name); }
+
+ModulePath submoduleLocation(const gir::Name& name, const load::API& api) {
+  struct V {
+    const gir::Name& n;
+    ModulePath operator()(const load::APIConst&) const { return toModulePath("Constants"); }
+    ModulePath operator()(const load::APIFunction&) const { return toModulePath("Functions"); }
+    ModulePath operator()(const load::APICallback&) const { return toModulePath("Callbacks"); }
+    ModulePath operator()(const load::APIEnum&) const { return toModulePath("Enums"); }
+    ModulePath operator()(const load::APIFlags&) const { return toModulePath("Flags"); }
+    ModulePath operator()(const load::APIInterface&) const { return toModulePath("Interfaces") / upperName(n); }
+    ModulePath operator()(const load::APIObject&) const { return toModulePath("Objects") / upperName(n); }
+    ModulePath operator()(const load::APIStruct&) const { return toModulePath("Structs") / upperName(n); }
+    ModulePath operator()(const load::APIUnion&) const { return toModulePath("Unions") / upperName(n); }
+  };
+  return std::visit(V{name}, api.v);
+}
+
+ModulePath moduleTreePath(const gir::Name& name, const load::API& api) {
+  return toModulePath(util::ucFirst(name.namespace_)) + submoduleLocation(name, api);
+}
+
+ModulePath moduleLocation(const gir::Name& name, const load::API& api) {
+  return (toModulePath("GI") / util::ucFirst(name.namespace_)) + submoduleLocation(name, api);
+}
+
+}  // namespace corvane::codegen
