@@ -10,9 +10,11 @@
 #include <fstream>
 
 #include "gir/gir_xml.h"
+#include "gir_fixture.h"
 #include "util/errors.h"
 
 using namespace corvane::gir;
+using corvane::gir::testing::fatalText;
 namespace fs = std::filesystem;
 
 namespace {
@@ -64,16 +66,6 @@ class GirLookup : public ::testing::Test {
 
   fs::path root_;
 };
-
-std::string fatalTextOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const corvane::util::FatalError& e) {
-    return e.text();
-  }
-  ADD_FAILURE() << "no fatal error";
-  return {};
-}
 
 }  // namespace
 
@@ -174,15 +166,15 @@ TEST_F(GirLookup, NamesThatWouldLeaveTheDirectoryAreNotFound) {
 TEST_F(GirLookup, NotFoundNamesTheSearchPath) {
   const EnvGuard xdg("XDG_DATA_DIRS", "/x");
   const EnvGuard var("CORVANE_GIR_SEARCH_PATH", nullptr);
-  EXPECT_EQ(fatalTextOf([] { readGiRepository(false, "Foo", "1.0", {}); }),
+  EXPECT_EQ(fatalText([] { readGiRepository(false, "Foo", "1.0", {}); }),
             "Did not find a GI repository for Foo-1.0 in [\"/x/gir-1.0\",\"/opt/homebrew/share/gir-1.0\"].");
-  EXPECT_EQ(fatalTextOf([] { readGiRepository(false, "Foo", std::nullopt, {"a\"b"}); }),
+  EXPECT_EQ(fatalText([] { readGiRepository(false, "Foo", std::nullopt, {"a\"b"}); }),
             "Did not find a GI repository for Foo in [\"a\\\"b\",\"/x/gir-1.0\",\"/opt/homebrew/share/gir-1.0\"].");
 }
 
 TEST_F(GirLookup, MalformedXmlEndsTheRun) {
   const std::string d = dir("bad");
   touch(d, "Bad-1.0.gir", "<repository><namespace></repository>");
-  const std::string text = fatalTextOf([&] { readGiRepository(false, "Bad", "1.0", {d}); });
+  const std::string text = fatalText([&] { readGiRepository(false, "Bad", "1.0", {d}); });
   EXPECT_NE(text.find("Bad-1.0.gir"), std::string::npos) << text;
 }

@@ -9,23 +9,14 @@
 #include <cstdlib>
 #include <functional>
 
-#include "util/errors.h"
+#include "load_fixture.h"
 
 using corvane::load::FieldInfo;
 using corvane::load::Typelib;
 namespace load = corvane::load;
+using corvane::load::testing::fatalTextOf;
 
 namespace {
-
-std::string fatalTextOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const corvane::util::FatalError& e) {
-    return e.text();
-  }
-  ADD_FAILURE() << "no fatal error";
-  return {};
-}
 
 std::vector<std::string> searchPathFront(size_t n) {
   std::vector<std::string> out;

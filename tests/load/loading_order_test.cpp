@@ -1,0 +1,179 @@
+// Which failure a load with several faults reports, the dependency loop and
+// the raw one-document load.
+#include <gtest/gtest.h>
+
+#include "load_fixture.h"
+#include "load/loading.h"
+#include "load/typelib.h"
+#include "util/show.h"
+#include "util/text.h"
+
+using namespace corvane::load;
+using namespace corvane::load::testing;
+
+namespace {
+
+struct GirFile {
+  std::string fileStem;  // "<ns>-<version>"
+  std::string text;
+};
+
+GirFile gir(const std::string& ns, const std::string& body,
+            const std::vector<std::pair<std::string, std::string>>& includes = {}) {
+  return {ns + "-1.0", GirDir::girText(ns, "1.0", body, includes)};
+}
+
+// A file of one name declaring another namespace.
+GirFile misnamed(const std::string& fileNs, const std::string& declaredNs, const std::string& body) {
+  return {fileNs + "-1.0", GirDir::girText(declaredNs, "1.0", body)};
+}
+
+GirFile raw(const std::string& ns, const std::string& inner,
+            const std::vector<std::pair<std::string, std::string>>& includes = {}) {
+  std::string text = GirDir::repositoryOpen();
+  for (const auto& [n, v] : includes) text += "<include name=\"" + n + "\" version=\"" + v + "\"/>\n";
+  return {ns + "-1.0", text + inner + "</repository>\n"};
+}
+
+// Corvaneprereq-1.0 has a fixture typelib; Main, Dep and Other have none.
+const std::string kMain = "Corvaneprereq";
+const std::string kBrokenFunction = "<function name=\"broken\"><return-value><type name=\"none\"/></return-value></function>";
+const std::string kBadAlias = "<alias name=\"Bad\" c:type=\"CorvaneBad\"/>";
+const std::string kModel =
+    "<interface name=\"Model\" c:type=\"CorvaneprereqModel\" glib:type-name=\"GListModel\" "
+    "glib:get-type=\"g_list_model_get_type\"/>";
+const std::string kGhost = "<record name=\"Ghost\" c:type=\"CorvaneprereqGhost\"/>";
+
+struct OrderCase {
+  const char* name;
+  std::vector<GirFile> files;
+  std::string requested;
+  std::string expectedHead;  // the reported text begins with this
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadFailureOrder : public ::testing::TestWithParam<OrderCase> {};
+
+}  // namespace
+
+TEST_P(LoadFailureOrder, ReportsTheFirstFault) {
+  setupTypelibSearchPath({CORVANE_FIXTURE_TYPELIB_DIR});
+  const OrderCase& c = GetParam();
+  const GirDir dir;
+  for (const auto& f : c.files) dir.writeFile(f.fileStem + ".gir", f.text);
+  const std::string text =
+      fatalTextOf([&] { loadGIRInfo(false, c.requested, std::string("1.0"), {dir.path()}, {}); });
+  EXPECT_EQ(text.substr(0, c.expectedHead.size()), c.expectedHead) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loading, LoadFailureOrder,
+    ::testing::Values(
+        OrderCase{"DependencyFileBeforeParsing",
+                  {raw("Main", "<frob/>", {{"Nowhere", "1.0"}})},
+                  "Main",
+                  "Did not find a GI repository for Nowhere-1.0 in [\""},
+        OrderCase{"DependencyNamespaceBeforeMainWalk",
+                  {gir("Main", "<frob/>", {{"Dep", "1.0"}}),
+                   raw("Dep", "<namespace name=\"Dep\" version=\"1.0\"/><namespace name=\"Dep2\" version=\"1.0\"/>")},
+                  "Main",
+                  "Error when parsing \"Main\": Found multiple namespaces."},
+        OrderCase{"MainWalkBeforeNameCheck",
+                  {misnamed("Main", "Other", "<frob/>")},
+                  "Main",
+                  "Unknown GIR element \"frob\" when processing namespace \"Other\", aborting."},
+        OrderCase{"NameCheckBeforeTypelib",
+                  {misnamed("Main", "Other", "")},
+                  "Main",
+                  "Got unexpected namespace \"Other\" when parsing \"Main\"."},
+        OrderCase{"MainTypelibBeforeDependencyWalk",
+                  {gir("Main", "", {{"Dep", "1.0"}}), gir("Dep", "<frob/>")},
+                  "Main",
+                  "Could not load typelib for \"Main\" version \"1.0\".\nError was: "},
+        OrderCase{"DependencyWalkBeforeItsTypelib",
+                  {gir(kMain, "", {{"Dep", "1.0"}}), gir("Dep", "<frob/>")},
+                  kMain,
+                  "Unknown GIR element \"frob\" when processing namespace \"Dep\", aborting."},
+        OrderCase{"TypelibsBeforeAliasesAndDeclarations",
+                  {gir(kMain, kBadAlias + kBrokenFunction, {{"Dep", "1.0"}}), gir("Dep", kBrokenFunction)},
+                  kMain,
+                  "Could not load typelib for \"Dep\" version \"1.0\".\nError was: "},
+        OrderCase{"AliasesWhenTheFirstDeclarationIsParsed",
+                  {gir(kMain, kBadAlias + kBrokenFunction)},
+                  kMain,
+                  "Error when parsing \"namespace [Corvaneprereq] / alias [Bad]\": Did not find a type for the element."},
+        OrderCase{"FirstPassInEntryOrderInterfaceFirst",
+                  {gir(kMain, kModel + kBrokenFunction)},
+                  kMain,
+                  "Could not find prerequisite type \"GObject\" for interface"},
+        OrderCase{"FirstPassInEntryOrderDeclarationFirst",
+                  {gir(kMain, kBrokenFunction + kModel)},
+                  kMain,
+                  "Parse error: Error when parsing \""},
+        OrderCase{"EveryDeclarationParsedBeforeTheSecondPass",
+                  {gir(kMain, kGhost + kBrokenFunction)},
+                  kMain,
+                  "Parse error: Error when parsing \""},
+        OrderCase{"SecondPass",
+                  {gir(kMain, kGhost)},
+                  kMain,
+                  "Could not find Corvaneprereq::Ghost"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadDependencies, EachPairOnceSmallestFirst) {
+  const GirDir dir;
+  dir.write("A", "1.0", "", {{"C", "1.0"}, {"A", "1.0"}});
+  dir.write("B", "2.0", "", {{"A", "1.0"}, {"X", "2.0"}});
+  dir.write("C", "1.0", "", {{"X", "1.0"}});
+  dir.write("X", "1.0", "");
+  dir.write("X", "2.0", "");
+  ::testing::internal::CaptureStdout();
+  const LoadedDocuments loaded = loadGIRDependencies(true, {{"B", "2.0"}, {"A", "1.0"}}, {}, {dir.path()}, {});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  std::vector<std::string> read;
+  for (const auto& line : corvane::util::splitOn('\n', out))
+    if (!line.empty()) read.push_back(line.substr(line.rfind('/') + 1));
+  // A, then B (smaller than A's include C), then C, X-1.0 and X-2.0.
+  EXPECT_EQ(read, (std::vector<std::string>{"A-1.0.gir", "B-2.0.gir", "C-1.0.gir", "X-1.0.gir", "X-2.0.gir"}));
+  std::vector<IncludePair> keys;
+  for (const auto& [pair, doc] : loaded) keys.push_back(pair);
+  EXPECT_EQ(keys, (std::vector<IncludePair>{{"A", "1.0"}, {"B", "2.0"}, {"C", "1.0"}, {"X", "1.0"}, {"X", "2.0"}}));
+}
+
+TEST(LoadDependencies, IncludesNeedNameAndVersion) {
+  const auto doc = corvane::gir::parseXml(GirDir::repositoryOpen() +
+                                              "<include name=\"B\" version=\"1\"/><c:include name=\"b.h\"/>"
+                                              "<include name=\"NoVersion\"/><include name=\"A\" version=\"2\"/>"
+                                              "</repository>",
+                                          "includes");
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(documentIncludes(doc.value()), (std::set<IncludePair>{{"A", "2"}, {"B", "1"}}));
+}
+
+TEST(LoadRaw, OneDocumentWithoutAliasesOrCompletion) {
+  const std::string fixtures = std::string(CORVANE_FIXTURES) + "/typelib";
+  const GIRInfo fix = loadRawGIRInfo(false, "Corvanefix", std::string("1.0"), {fixtures});
+  EXPECT_EQ(fix.girNSName, "Corvanefix");
+  const auto& point = entryAs<APIStruct>(fix, "Point");
+  // The alias is not resolved and the layout is not filled.
+  EXPECT_EQ(corvane::util::tshow(point.structFields[0].fieldType),
+            "TInterface (Name {namespace = \"Corvanefix\", name = \"Count\"})");
+  EXPECT_EQ(fatalTextOf([&] { point.structSize.get(); }),
+            "[size] unfixed struct Name {namespace = \"Corvanefix\", name = \"Point\"}");
+  EXPECT_EQ(entryAs<APIFunction>(fix, "missing").fnCallable.callableResolvable, std::nullopt);
+
+  // Also without a typelib, and whatever namespace the file declares.
+  const GirDir dir;
+  dir.writeFile("Main-1.0.gir", GirDir::girText("Other", "1.0", "", {{"Nowhere", "1.0"}}));
+  EXPECT_EQ(loadRawGIRInfo(false, "Main", std::nullopt, {dir.path()}).girNSName, "Other");
+}
+
+TEST(LoadRaw, InvalidDocument) {
+  const GirDir dir;
+  dir.writeFile("Two-1.0.gir", GirDir::repositoryOpen() +
+                                   "<namespace name=\"A\" version=\"1\"/><namespace name=\"B\" version=\"1\"/>"
+                                   "</repository>");
+  EXPECT_EQ(fatalTextOf([&] { loadRawGIRInfo(false, "Two", std::string("1.0"), {dir.path()}); }),
+            "Error when raw parsing \"Two\": Found multiple namespaces.");
+}

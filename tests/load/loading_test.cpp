@@ -1,0 +1,299 @@
+// Loading namespaces with their dependencies and completing them from the
+// typelibs: the installed namespaces, a fixture namespace compiled to a
+// typelib at build time, GIR rules on loaded documents, and which failure a
+// load with several faults reports. Each test runs in its own process (CTest):
+// required typelibs stay loaded.
+#include "load/loading.h"
+
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include "load_fixture.h"
+#include "load/typelib.h"
+#include "util/files.h"
+#include "util/show.h"
+#include "util/text.h"
+
+using namespace corvane::load;
+using namespace corvane::load::testing;
+using corvane::gir::Name;
+using corvane::gir::XmlName;
+
+namespace {
+
+const std::string kFixtureGirs = std::string(CORVANE_FIXTURES) + "/typelib";
+
+std::vector<std::string> namesOf(const std::vector<GIRInfo>& infos) {
+  std::vector<std::string> out;
+  for (const auto& i : infos) out.push_back(i.girNSName + "-" + i.girNSVersion);
+  return out;
+}
+
+const GIRInfo& dependency(const std::vector<GIRInfo>& deps, const std::string& name) {
+  for (const auto& d : deps)
+    if (d.girNSName == name) return d;
+  ADD_FAILURE() << "no dependency " << name;
+  std::abort();
+}
+
+// Every function and method has its resolvability; callbacks and signals have
+// none.
+void expectResolvabilityMarked(const GIRInfo& info) {
+  auto methods = [&](const std::vector<corvane::gir::Method>& ms, const Name& owner) {
+    for (const auto& m : ms) EXPECT_TRUE(m.methodCallable.callableResolvable) << owner.name << "." << m.methodSymbol;
+  };
+  for (const auto& [name, api] : info.girAPIs) {
+    if (const auto* f = api.as<APIFunction>()) EXPECT_TRUE(f->value.fnCallable.callableResolvable) << name.name;
+    if (const auto* c = api.as<APICallback>()) EXPECT_FALSE(c->value.cbCallable.callableResolvable) << name.name;
+    if (const auto* s = api.as<APIStruct>()) methods(s->value.structMethods, name);
+    if (const auto* u = api.as<APIUnion>()) methods(u->value.unionMethods, name);
+    if (const auto* i = api.as<APIInterface>()) methods(i->value.ifMethods, name);
+    if (const auto* o = api.as<APIObject>()) {
+      methods(o->value.objMethods, name);
+      for (const auto& sig : o->value.objSignals) EXPECT_FALSE(sig.sigCallable.callableResolvable);
+    }
+  }
+}
+
+// Reads every completed value, so that a placeholder left unfilled ends the
+// test with its text.
+void readEveryCompletedValue(const GIRInfo& info) {
+  for (const auto& [name, api] : info.girAPIs) {
+    if (const auto* s = api.as<APIStruct>()) {
+      s->value.structIsBoxed.get();
+      s->value.structSize.get();
+    }
+    if (const auto* u = api.as<APIUnion>()) u->value.unionSize.get();
+    if (const auto* i = api.as<APIInterface>()) i->value.ifPrerequisites.get();
+  }
+}
+
+}  // namespace
+
+// ---- The installed namespaces ----------------------------------------------
+
+class InstalledNamespace : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(InstalledNamespace, LoadsAndCompletes) {
+  const auto [ns, version] = GetParam();
+  const auto [main, deps] = loadGIRInfo(false, ns, std::string(version), {}, {});
+  EXPECT_EQ(main.girNSName, ns);
+  EXPECT_EQ(main.girNSVersion, version);
+  EXPECT_FALSE(main.girAPIs.empty());
+  readEveryCompletedValue(main);
+  expectResolvabilityMarked(main);
+  for (const auto& d : deps) readEveryCompletedValue(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loading, InstalledNamespace,
+    ::testing::Values(std::pair{"GLib", "2.0"}, std::pair{"GObject", "2.0"}, std::pair{"Gio", "2.0"},
+                      std::pair{"GModule", "2.0"}, std::pair{"GIRepository", "2.0"}, std::pair{"cairo", "1.0"},
+                      std::pair{"Gtk", "3.0"}, std::pair{"Gtk", "4.0"}, std::pair{"Gdk", "3.0"},
+                      std::pair{"Gdk", "4.0"}, std::pair{"Gsk", "4.0"}, std::pair{"Pango", "1.0"},
+                      std::pair{"PangoCairo", "1.0"}, std::pair{"HarfBuzz", "0.0"}, std::pair{"GdkPixbuf", "2.0"},
+                      std::pair{"Graphene", "1.0"}, std::pair{"Atk", "1.0"}),
+    [](const auto& info) { return std::string(info.param.first) + "_" + (info.param.second[0] == '0' ? "0" : std::string(1, info.param.second[0])); });
+
+TEST(LoadingFacts, GioAndItsDependencies) {
+  const auto [gio, deps] = loadGIRInfo(false, "Gio", std::nullopt, {}, {});
+  EXPECT_EQ(namesOf(deps), (std::vector<std::string>{"GLib-2.0", "GObject-2.0"}));
+  EXPECT_EQ(gio.girPCPackages, (std::vector<std::string>{"gio-2.0", "gio-unix-2.0"}));
+  EXPECT_EQ(gio.girCTypes.at("GListModel"), (Name{"Gio", "ListModel"}));
+
+  const GIRInfo& glib = dependency(deps, "GLib");
+  const auto& array = entryAs<APIStruct>(glib, "Array");
+  EXPECT_EQ(array.structSize.get(), 16);
+  ASSERT_EQ(array.structFields.size(), 2u);
+  EXPECT_EQ(array.structFields[0].fieldName, "data");
+  EXPECT_EQ(array.structFields[0].fieldOffset.get(), 0);
+  EXPECT_EQ(array.structFields[1].fieldName, "len");
+  EXPECT_EQ(array.structFields[1].fieldOffset.get(), 8);
+  EXPECT_TRUE(array.structIsBoxed.get());
+
+  const auto& variant = entryAs<APIStruct>(glib, "Variant");
+  EXPECT_FALSE(variant.structIsBoxed.get());
+  EXPECT_EQ(variant.structSize.get(), 0);
+  EXPECT_TRUE(entryAs<APIStruct>(glib, "DateTime").structIsBoxed.get());
+
+  EXPECT_EQ(entryAs<APIInterface>(gio, "ListModel").ifPrerequisites.get(), (std::vector<Name>{{"GObject", "Object"}}));
+  // An interface with several prerequisites keeps GObject's order, which
+  // follows the order in which the types were registered.
+  const GType dtls = girLoadGType(girRequire("Gio", "2.0"), "g_dtls_client_connection_get_type");
+  std::vector<Name> expected;
+  for (const auto& cType : gtypeInterfacePrerequisiteNames(dtls))
+    expected.push_back(cType == "GObject" ? Name{"GObject", "Object"} : gio.girCTypes.at(cType));
+  EXPECT_EQ(expected.size(), 3u);
+  EXPECT_EQ(entryAs<APIInterface>(gio, "DtlsClientConnection").ifPrerequisites.get(), expected);
+  const auto& mutex = entryAs<APIUnion>(glib, "Mutex");
+  EXPECT_EQ(mutex.unionSize.get(), 8);
+}
+
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+// Processor time, so that other work on the machine does not count.
+double cpuSeconds() {
+  timespec ts;
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+TEST(LoadingSpeed, Gtk4WithAllDependencies) {
+  const double start = cpuSeconds();
+  const auto [gtk, deps] = loadGIRInfo(false, "Gtk", std::string("4.0"), {}, {});
+  const double seconds = cpuSeconds() - start;
+  EXPECT_GE(deps.size(), 10u);
+  EXPECT_LT(seconds, 1.5);
+  RecordProperty("cpu_seconds", std::to_string(seconds));
+}
+#endif
+
+// ---- The fixture namespace -------------------------------------------------
+
+class FixtureLoad : public ::testing::Test {
+ protected:
+  void SetUp() override { setupTypelibSearchPath({CORVANE_FIXTURE_TYPELIB_DIR}); }
+};
+
+TEST_F(FixtureLoad, CompletesFromTheFixtureTypelib) {
+  const auto [fix, deps] = loadGIRInfo(false, "Corvanefix", std::string("1.0"), {kFixtureGirs}, {});
+  EXPECT_EQ(namesOf(deps), (std::vector<std::string>{"GLib-2.0", "GObject-2.0"}));
+  EXPECT_EQ(fix.girPCPackages, (std::vector<std::string>{"corvanefix-1.0"}));
+
+  EXPECT_EQ(entryAs<APIFunction>(fix, "type_name").fnCallable.callableResolvable, true);
+  EXPECT_EQ(entryAs<APIFunction>(fix, "missing").fnCallable.callableResolvable, false);
+  EXPECT_EQ(entryAs<APICallback>(fix, "Visitor").cbCallable.callableResolvable, std::nullopt);
+
+  const auto& point = entryAs<APIStruct>(fix, "Point");
+  EXPECT_FALSE(point.structIsBoxed.get());
+  EXPECT_EQ(point.structSize.get(), 16);
+  EXPECT_EQ(point.structFields[0].fieldOffset.get(), 0);
+  EXPECT_EQ(point.structFields[1].fieldOffset.get(), 8);
+  // The alias of the dependency-free fixture is resolved.
+  EXPECT_EQ(corvane::util::tshow(point.structFields[0].fieldType), "TBasicType TInt");
+  EXPECT_EQ(point.structMethods.at(0).methodCallable.callableResolvable, false);
+
+  const auto& stamp = entryAs<APIStruct>(fix, "Stamp");
+  EXPECT_TRUE(stamp.structIsBoxed.get());
+  EXPECT_EQ(stamp.structMethods.at(0).methodCallable.callableResolvable, true);
+
+  const auto& number = entryAs<APIUnion>(fix, "Number");
+  EXPECT_EQ(number.unionSize.get(), 8);
+  EXPECT_EQ(number.unionFields[0].fieldOffset.get(), 0);
+  EXPECT_EQ(number.unionFields[1].fieldOffset.get(), 0);
+
+  const auto& model = entryAs<APIInterface>(fix, "Model");
+  EXPECT_EQ(model.ifPrerequisites.get(), (std::vector<Name>{{"GObject", "Object"}}));
+  EXPECT_EQ(model.ifMethods.at(0).methodCallable.callableResolvable, true);
+  EXPECT_EQ(model.ifMethods.at(1).methodCallable.callableResolvable, false);
+}
+
+TEST_F(FixtureLoad, VerboseModeAnnouncesFilesAndWarnsOfUnresolvableSymbols) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  loadGIRInfo(true, "Corvanefix", std::string("1.0"), {kFixtureGirs}, {});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  // The main file, then the smallest pending include first: GObject, then the
+  // GLib that GObject includes.
+  const std::vector<std::string> lines = corvane::util::splitOn('\n', out);
+  ASSERT_GE(lines.size(), 3u) << out;
+  EXPECT_EQ(lines[0], "Loading GI repository: " + kFixtureGirs + "/Corvanefix-1.0.gir");
+  EXPECT_TRUE(lines[1].starts_with("Loading GI repository: ") && lines[1].ends_with("/GObject-2.0.gir")) << out;
+  EXPECT_TRUE(lines[2].starts_with("Loading GI repository: ") && lines[2].ends_with("/GLib-2.0.gir")) << out;
+  // The main namespace's warnings come first, in entry order.
+  const std::string expected =
+      "Could not resolve the function \u201Ccorvanefix_missing\u201D in the \u201CCorvanefix-1.0\u201D typelib, ignoring.\n"
+      "Could not resolve the callable \u201Ccorvanefix_point_norm\u201D in the \u201CCorvanefix-1.0\u201D typelib, "
+      "ignoring.\n"
+      "Could not resolve the callable \u201Ccorvanefix_model_lost\u201D in the \u201CCorvanefix-1.0\u201D typelib, "
+      "ignoring.\n";
+  EXPECT_EQ(err.substr(0, expected.size()), expected);
+
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  loadGIRInfo(false, "Corvanefix", std::string("1.0"), {kFixtureGirs}, {});
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(FixtureLoad, FieldMissingFromTheTypelibFailsOnlyWhenRead) {
+  // The GIR gained a field since its typelib was compiled.
+  std::string gir = corvane::util::utf8ReadFile(kFixtureGirs + "/Corvanefix-1.0.gir");
+  const std::string anchor = "<field name=\"y\" writable=\"1\">";
+  gir.replace(gir.find(anchor), 0, "<field name=\"z\"><type name=\"gint\" c:type=\"gint\"/></field>\n");
+  const GirDir dir;
+  dir.writeFile("Corvanefix-1.0.gir", gir);
+
+  const auto [fix, deps] = loadGIRInfo(false, "Corvanefix", std::string("1.0"), {dir.path()}, {});
+  const auto& point = entryAs<APIStruct>(fix, "Point");
+  ASSERT_EQ(point.structFields.size(), 3u);
+  EXPECT_EQ(point.structFields[0].fieldOffset.get(), 0);
+  EXPECT_EQ(point.structFields[1].fieldName, "z");
+  EXPECT_EQ(point.structFields[2].fieldOffset.get(), 8);
+  EXPECT_EQ(point.structSize.get(), 16);
+  EXPECT_EQ(fatalTextOf([&] { point.structFields[1].fieldOffset.get(); }), "Could not find field \"z\"");
+  EXPECT_EQ(fatalTextOf([&] { corvane::util::tshow(point); }), "Could not find field \"z\"");
+}
+
+TEST_F(FixtureLoad, PrerequisiteThatNoNamespaceDeclares) {
+  EXPECT_EQ(fatalTextOf([] { loadGIRInfo(false, "Corvaneprereq", std::string("1.0"), {kFixtureGirs}, {}); }),
+            "Could not find prerequisite type \"GObject\" for interface "
+            "Name {namespace = \"Corvaneprereq\", name = \"Model\"}");
+}
+
+TEST_F(FixtureLoad, MissingTypelib) {
+  const GirDir dir;
+  dir.write("Corvanenotl", "1.0", "");
+  const std::string text = fatalTextOf([&] { loadGIRInfo(false, "Corvanenotl", std::string("1.0"), {dir.path()}, {}); });
+  const std::string head = "Could not load typelib for \"Corvanenotl\" version \"1.0\".\nError was: ";
+  EXPECT_EQ(text.substr(0, head.size()), head) << text;
+}
+
+TEST_F(FixtureLoad, RulesEditMainAndDependencyDocuments) {
+  using corvane::gir::GIRXMLNamespace;
+  const auto c = [](const char* local) { return corvane::gir::xmlNSName(GIRXMLNamespace::CGIRNS, local); };
+  const XmlName name = corvane::gir::xmlLocalName("name");
+  const GIRPath ctor{GIRType{"namespace"}, GIRTypedName{"record", GIRPlainName{"Point"}}, GIRType{"constructor"}};
+  const GIRPath ret{ctor[0], ctor[1], ctor[2], GIRType{"return-value"}};
+  const std::vector<GIRRule> rules{
+      // Matched by a regular expression, in the main document and in GLib.
+      GIRDeleteNode{{GIRType{"namespace"}, GIRTypedName{"function", GIRRegex{"^miss"}}}},
+      GIRSetAttr{{{GIRType{"namespace"}, GIRNamed{GIRRegex{"^(Array|ByteArray)$"}}},
+                  corvane::gir::xmlLocalName("introspectable")},
+                 "0"},
+      GIRDeleteAttr{{GIRType{"namespace"}, GIRTypedName{"record", GIRPlainName{"Stamp"}}},
+                    corvane::gir::xmlNSName(GIRXMLNamespace::GLibGIRNS, "get-type")},
+      // A constructor built node by node; each rule sees the earlier ones.
+      GIRAddNode{{ctor[0], ctor[1]}, XmlName{"constructor", std::nullopt, std::nullopt}},
+      GIRSetAttr{{ctor, name}, "new"},
+      GIRSetAttr{{ctor, c("identifier")}, "corvanefix_point_new"},
+      GIRAddNode{ctor, XmlName{"return-value", std::nullopt, std::nullopt}},
+      GIRSetAttr{{ret, corvane::gir::xmlLocalName("transfer-ownership")}, "full"},
+      GIRAddNode{ret, XmlName{"type", std::nullopt, std::nullopt}},
+      GIRSetAttr{{{ret[0], ret[1], ret[2], ret[3], GIRType{"type"}}, name}, "Point"},
+  };
+  const auto [fix, deps] = loadGIRInfo(false, "Corvanefix", std::string("1.0"), {kFixtureGirs}, rules);
+  for (const auto& [n, api] : fix.girAPIs) EXPECT_NE(n.name, "missing");
+  EXPECT_FALSE(entryAs<APIStruct>(fix, "Stamp").structIsBoxed.get());
+  const auto& point = entryAs<APIStruct>(fix, "Point");
+  ASSERT_EQ(point.structMethods.size(), 2u);
+  EXPECT_EQ(point.structMethods[0].methodSymbol, "corvanefix_point_new");
+  EXPECT_EQ(point.structMethods[0].methodCallable.callableResolvable, false);
+  const GIRInfo& glib = dependency(deps, "GLib");
+  for (const auto& [n, api] : glib.girAPIs) {
+    EXPECT_NE(n.name, "Array");
+    EXPECT_NE(n.name, "ByteArray");
+  }
+  EXPECT_TRUE(entryAs<APIStruct>(glib, "PtrArray").structSize.ready());
+}
+
+TEST_F(FixtureLoad, RuleDeletingAnIncludeDropsTheDependency) {
+  const std::vector<GIRRule> rules{
+      GIRDeleteNode{{GIRTypedName{"include", GIRPlainName{"GObject"}}}},
+      GIRDeleteNode{{GIRType{"namespace"}, GIRType{"interface"}}},
+  };
+  const auto [fix, deps] = loadGIRInfo(false, "Corvanefix", std::string("1.0"), {kFixtureGirs}, rules);
+  EXPECT_TRUE(deps.empty());
+  EXPECT_EQ(entryAs<APIStruct>(fix, "Point").structSize.get(), 16);
+}
