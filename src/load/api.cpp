@@ -183,4 +183,30 @@ Show toShow(const GIRInfo& info) {
                                   {"girCTypes", util::toShow(info.girCTypes)}});
 }
 
+Show toShow(const GIRNamespace& ns) {
+  return Show::record("GIRNamespace", {{"nsName", util::toShow(ns.nsName)},
+                                       {"nsVersion", util::toShow(ns.nsVersion)},
+                                       {"nsElement", gir::toShow(*ns.nsElement)}});
+}
+
+Show toShow(const GIRInfoParse& parse) {
+  const gir::AliasMap none;
+  return Show::record("GIRInfoParse", {{"girIPPackage", util::toShow(parse.girIPPackage)},
+                                       {"girIPIncludes", util::toShow(parse.girIPIncludes)},
+                                       {"girIPNamespaces", util::toShow(parse.girIPNamespaces)},
+                                       {"girIPAliases", util::toShow(parse.girIPAliases ? *parse.girIPAliases : none)}});
+}
+
+Show toShow(DeclarationKind kind) {
+  static const char* const names[] = {"Constant", "Enumeration", "Bitfield", "Function", "Callback",
+                                      "Record",   "Union",       "Class",    "Interface"};
+  return Show::atom(names[static_cast<int>(kind)]);
+}
+
+Show toShow(const GIRDeclaration& declaration) {
+  return Show::record("GIRDeclaration", {{"kind", toShow(declaration.kind)},
+                                         {"element", gir::toShow(*declaration.element)},
+                                         {"cType", util::toShow(declaration.cType)}});
+}
+
 }  // namespace corvane::load

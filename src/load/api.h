@@ -149,5 +149,9 @@ util::Result<GIRInfo> toGIRInfo(const GIRInfoParse& parse);
 
 util::Show toShow(const API& api);
 util::Show toShow(const GIRInfo& info);
+util::Show toShow(const GIRNamespace& ns);
+util::Show toShow(const GIRInfoParse& parse);
+util::Show toShow(DeclarationKind kind);
+util::Show toShow(const GIRDeclaration& declaration);
 
 }  // namespace corvane::load

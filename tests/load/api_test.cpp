@@ -71,6 +71,11 @@ TEST(GIRDocument, IncludesAndNamespaces) {
   ASSERT_EQ(parse.girIPNamespaces.size(), 2u);
   EXPECT_FALSE(parse.girIPNamespaces[0]);
   EXPECT_EQ(selectGIRNamespace(parse).value().nsName, "Foo");
+  EXPECT_TRUE(corvane::util::tshow(parse).starts_with(
+      "GIRInfoParse {girIPPackage = [], girIPIncludes = [Just (\"GLib\",\"2.0\"),Nothing], girIPNamespaces = "
+      "[Nothing,Just (GIRNamespace {nsName = \"Foo\", nsVersion = \"1.0\", nsElement = "))
+      << corvane::util::tshow(parse);
+  EXPECT_TRUE(corvane::util::tshow(parse).ends_with("})], girIPAliases = fromList []}"));
 
   EXPECT_EQ(info(ns("") + ns("")).error(), "Found multiple namespaces.");
   EXPECT_EQ(info("").error(), "Found no valid namespace.");
