@@ -44,8 +44,12 @@ void expectResolvabilityMarked(const GIRInfo& info) {
     for (const auto& m : ms) EXPECT_TRUE(m.methodCallable.callableResolvable) << owner.name << "." << m.methodSymbol;
   };
   for (const auto& [name, api] : info.girAPIs) {
-    if (const auto* f = api.as<APIFunction>()) EXPECT_TRUE(f->value.fnCallable.callableResolvable) << name.name;
-    if (const auto* c = api.as<APICallback>()) EXPECT_FALSE(c->value.cbCallable.callableResolvable) << name.name;
+    if (const auto* f = api.as<APIFunction>()) {
+      EXPECT_TRUE(f->value.fnCallable.callableResolvable) << name.name;
+    }
+    if (const auto* c = api.as<APICallback>()) {
+      EXPECT_FALSE(c->value.cbCallable.callableResolvable) << name.name;
+    }
     if (const auto* s = api.as<APIStruct>()) methods(s->value.structMethods, name);
     if (const auto* u = api.as<APIUnion>()) methods(u->value.unionMethods, name);
     if (const auto* i = api.as<APIInterface>()) methods(i->value.ifMethods, name);
