@@ -30,11 +30,11 @@ inline gir::Property property(std::string name) {
 }
 
 struct ObjectSpec {
-  std::optional<gir::Name> parent;
-  std::optional<std::string> ctype;
-  std::vector<gir::Method> methods;
-  std::vector<gir::Signal> signals;
-  std::vector<gir::Property> properties;
+  std::optional<gir::Name> parent = {};
+  std::optional<std::string> ctype = {};
+  std::vector<gir::Method> methods = {};
+  std::vector<gir::Signal> signals = {};
+  std::vector<gir::Property> properties = {};
 };
 
 inline load::API object(ObjectSpec s) {
@@ -48,11 +48,11 @@ inline load::API object(ObjectSpec s) {
 }
 
 struct InterfaceSpec {
-  std::vector<gir::Name> prerequisites;
-  std::optional<std::string> ctype;
-  std::vector<gir::Method> methods;
-  std::vector<gir::Signal> signals;
-  std::vector<gir::Property> properties;
+  std::vector<gir::Name> prerequisites = {};
+  std::optional<std::string> ctype = {};
+  std::vector<gir::Method> methods = {};
+  std::vector<gir::Signal> signals = {};
+  std::vector<gir::Property> properties = {};
 };
 
 inline load::API interface(InterfaceSpec s) {

@@ -77,7 +77,8 @@ TEST(Naming, EscapedArgumentNames) {
       {"default", "default_"},   {"when", "when_"},        {"size_of", "sizeOf_"}, {"Type", "type_"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(escapedArgCName(in), out) << in;
-  const gir::Arg arg{.argCName = "from_enum", .argType = gir::basic(gir::BasicType::TInt)};
+  const gir::Arg arg{"from_enum", gir::basic(gir::BasicType::TInt), std::nullopt, gir::Direction::DirectionIn,
+                     false, {}, gir::Scope::ScopeTypeInvalid, -1, -1, false, false, gir::Transfer::TransferNothing};
   EXPECT_EQ(escapedArgName(arg), "fromEnum_");
 }
 

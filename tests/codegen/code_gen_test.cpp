@@ -1,0 +1,315 @@
+#include "codegen/code_gen.h"
+
+#include <gtest/gtest.h>
+
+#include "api_builders.h"
+#include "util/errors.h"
+
+using namespace corvane::codegen;
+using namespace corvane::test_support;
+using corvane::util::FatalError;
+using T = CodeToken;
+
+namespace {
+
+Code code(std::vector<CodeToken> tokens) { return Code{std::move(tokens)}; }
+T line(std::string s) { return T::Line{std::move(s)}; }
+T cpp(std::string cond, std::vector<CodeToken> tokens) {
+  return T::CPPBlock{CPPIf{std::move(cond)}, code(std::move(tokens))};
+}
+const std::string kOverloading = "defined(ENABLE_OVERLOADING)";
+
+class CodeGenTest : public ::testing::Test {
+ protected:
+  CodeGenConfig cfg = makeCodeGenConfig(config("Gtk"), {{nm("Gtk", "Widget"), object({})}});
+  CodeGen cg{cfg, toModulePath("Gtk.Objects.Button")};
+  const ModuleInfo& m() { return cg.module(); }
+};
+
+// The text of a fatal error raised by f.
+template <class F>
+std::string fatalText(F&& f) {
+  try {
+    f();
+  } catch (const FatalError& e) {
+    return e.text();
+  }
+  return "(no fatal error)";
+}
+
+}  // namespace
+
+TEST_F(CodeGenTest, AppendingBuilders) {
+  cg.line("a\nb");
+  cg.blank();
+  cg.comment("");
+  cg.comment("x\n\ny\n");
+  cg.increaseIndent();
+  EXPECT_EQ(m().moduleCode, code({line("a\nb"), line(""), T::Comment{{}}, T::Comment{{"x", "", "y"}},
+                                  T::IncreaseIndent{}}));
+  EXPECT_TRUE(m().bootCode.empty());
+}
+
+TEST_F(CodeGenTest, GroupIndentAndCppIfWrapTheirCode) {
+  cg.group([] {});
+  cg.indent([&] { cg.line("i"); });
+  const int v = cg.cppIf(CPPOverloading{}, [&] {
+    cg.export_(ToplevelSection{}, "x");
+    cg.line("c");
+    return 7;
+  });
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(m().moduleCode, code({T::Group{}, line(""), T::Indent{code({line("i")})},
+                                  cpp(kOverloading, {line("c")}), line("")}));
+  ASSERT_EQ(m().moduleExports.size(), 1u);
+  EXPECT_EQ(m().moduleExports[0], (Export{ExportSymbol{ToplevelSection{}}, "x", {CPPIf{kOverloading}}}));
+  EXPECT_TRUE(cg.state().cgsCPPConditionals.empty());
+}
+
+TEST_F(CodeGenTest, NestedConditionsGuardExportsAndBootLines) {
+  cg.cppIf(CPPMinVersion{"a", {1, 0, 0}}, [&] {
+    cg.cppIf(CPPOverloading{}, [&] {
+      cg.export_(Section{NamedSection::MethodSection}, "m");
+      cg.bline("t");
+    });
+  });
+  const std::string a = "MIN_VERSION_a(1,0,0)";
+  EXPECT_EQ(m().moduleExports[0].exportGuards, (std::vector<CPPConditional>{CPPIf{kOverloading}, CPPIf{a}}));
+  EXPECT_EQ(m().bootCode, code({cpp(kOverloading, {cpp(a, {line("t")})})}));
+  EXPECT_EQ(m().moduleCode, code({cpp(a, {cpp(kOverloading, {line("t")}), line("")}), line("")}));
+}
+
+TEST_F(CodeGenTest, BootCode) {
+  cg.bline("plain");
+  EXPECT_EQ(m().bootCode, code({line("plain")}));
+  EXPECT_EQ(m().moduleCode, code({line("plain")}));
+
+  cg.hsBoot([&] {
+    cg.export_(ToplevelSection{}, "e");
+    cg.line("boot only");
+  });
+  EXPECT_EQ(m().moduleCode, code({line("plain")}));
+  EXPECT_EQ(m().bootCode, code({line("plain"), line("boot only")}));
+  EXPECT_EQ(m().moduleExports.size(), 1u);
+
+  cg.hsBoot([] {});
+  EXPECT_EQ(m().bootCode.tokens.size(), 2u);
+  cg.cppIf(CPPOverloading{}, [&] { cg.hsBoot([] {}); });
+  EXPECT_EQ(m().bootCode.tokens.back(), cpp(kOverloading, {}));
+}
+
+TEST_F(CodeGenTest, ModuleSettings) {
+  cg.setModuleMinBase(BaseVersion::Base48);
+  cg.setModuleMinBase(BaseVersion::Base47);
+  EXPECT_EQ(m().moduleMinBase, BaseVersion::Base48);
+
+  cg.addSectionFormattedDocs(ToplevelSection{}, "x");
+  cg.addSectionFormattedDocs(ToplevelSection{}, "y");
+  cg.prependSectionFormattedDocs(Section{NamedSection::SignalSection}, "b");
+  cg.prependSectionFormattedDocs(Section{NamedSection::SignalSection}, "a");
+  cg.prependSectionFormattedDocs(Section{NamedSection::EnumSection}, "");
+  EXPECT_EQ(m().sectionDocs, (std::map<HaddockSection, std::string>{{ToplevelSection{}, "xy"},
+                                                                     {Section{NamedSection::SignalSection}, "ab"},
+                                                                     {Section{NamedSection::EnumSection}, ""}}));
+
+  cg.setLanguagePragmas({"CPP", "A"});
+  cg.group([&] { cg.setLanguagePragmas({"B"}); });
+  EXPECT_EQ(m().modulePragmas, (std::set<std::string>{"A", "B", "CPP"}));
+  cg.setLanguagePragmas({"Z"});
+  cg.addLanguagePragma("Y");
+  EXPECT_EQ(m().modulePragmas, (std::set<std::string>{"Y", "Z"}));
+  cg.setGHCOptions({"-O0"});
+  cg.setModuleFlags({ModuleFlag::ImplicitPrelude});
+  EXPECT_EQ(m().moduleGHCOpts, std::set<std::string>{"-O0"});
+  EXPECT_EQ(m().moduleFlags, std::set<ModuleFlag>{ModuleFlag::ImplicitPrelude});
+
+  cg.registerNSDependency("GLib");
+  cg.registerNSDependency("GLib");
+  EXPECT_EQ(cg.getDeps(), std::set<std::string>{"GLib"});
+  EXPECT_EQ(cg.currentModule(), "GI.Gtk.Objects.Button");
+}
+
+TEST_F(CodeGenTest, FreshTypeVariables) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 27; ++i) names.push_back(cg.getFreshTypeVariable());
+  EXPECT_EQ(names[0], "a");
+  EXPECT_EQ(names[11], "l");
+  EXPECT_EQ(names[12], "n");
+  EXPECT_EQ(names[24], "z");
+  EXPECT_EQ(names[25], "a0");
+  EXPECT_EQ(names[26], "a1");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "m"), 0);
+  cg.resetTypeVariableScope();
+  EXPECT_EQ(cg.getFreshTypeVariable(), "a");
+  EXPECT_EQ(freshTyvar(IndexedTyvar{"t", 9}).first, "t9");
+}
+
+TEST_F(CodeGenTest, NestedRunsRestoreTheState) {
+  cg.getFreshTypeVariable();  // a
+  cg.group([&] { EXPECT_EQ(cg.getFreshTypeVariable(), "b"); });
+  cg.indent([&] { cg.resetTypeVariableScope(); });
+  cg.cppIf(CPPOverloading{}, [&] { cg.getFreshTypeVariable(); });
+  cg.hsBoot([&] { cg.getFreshTypeVariable(); });
+  cg.handleCGExc([](const CGError&) {}, [&] { cg.getFreshTypeVariable(); });
+  cg.recurseWithAPIs({}, [&] { cg.getFreshTypeVariable(); });
+  EXPECT_EQ(cg.getFreshTypeVariable(), "b");
+}
+
+TEST_F(CodeGenTest, HandleCGExcDiscardsAFailedAction) {
+  cg.line("before");
+  const int v = cg.handleCGExc(
+      [&](const CGError& e) {
+        EXPECT_EQ(cg.state().cgsCPPConditionals.size(), 0u);
+        cg.printCGError(e);
+        return 2;
+      },
+      [&]() -> int {
+        cg.line("lost 1");
+        cg.export_(ToplevelSection{}, "lost");
+        cg.registerNSDependency("Lost");
+        cg.cppIf(CPPOverloading{}, [&] {
+          cg.line("lost 2");
+          CodeGen::missingInfoError("a\nb");
+        });
+        return 1;
+      });
+  EXPECT_EQ(v, 2);
+  EXPECT_EQ(m().moduleCode, code({line("before"), T::Comment{{"Missing info: a", "b"}}}));
+  EXPECT_TRUE(m().moduleExports.empty());
+  EXPECT_TRUE(m().moduleDeps.empty());
+}
+
+TEST_F(CodeGenTest, HandleCGExcKeepsASuccessfulAction) {
+  cg.line("before");
+  cg.handleCGExc([](CodeGen&, const CGError&) { FAIL(); },
+                 [&](CodeGen& g) {
+                   g.line("kept");
+                   g.export_(ToplevelSection{}, "k");
+                 });
+  EXPECT_EQ(m().moduleCode, code({line("before"), line("kept")}));
+  EXPECT_EQ(m().moduleExports.size(), 1u);
+}
+
+TEST_F(CodeGenTest, ErrorsPassThroughBuildersAndNestedHandlers) {
+  cg.handleCGExc([&](const CGError& e) { cg.comment("outer " + e.message()); },
+                 [&] {
+                   cg.line("dropped");
+                   cg.handleCGExc([&](const CGError&) { CodeGen::badIntroError("from handler"); },
+                                  [&] { CodeGen::notImplementedError("inner"); });
+                 });
+  EXPECT_EQ(m().moduleCode, code({T::Comment{{"outer from handler"}}}));
+  EXPECT_THROW(cg.group([&] { CodeGen::notImplementedError("x"); }), CGError);
+  EXPECT_TRUE(m().moduleCode.tokens.size() == 1);
+}
+
+TEST(CGErrors, Texts) {
+  EXPECT_EQ(cgErrorText(CGErrorNotImplemented{"x"}), "Not implemented: x");
+  EXPECT_EQ(cgErrorText(CGErrorBadIntrospectionInfo{"y"}), "Bad introspection data: y");
+  EXPECT_EQ(cgErrorText(CGErrorMissingInfo{"z"}), "Missing info: z");
+}
+
+TEST_F(CodeGenTest, Submodules) {
+  cg.submodule(ModulePath{}, [&] { cg.line("here"); });
+  EXPECT_EQ(m().moduleCode, code({line("here")}));
+
+  cg.cppIf(CPPOverloading{}, [&] {
+    cg.submodule(toModulePath("A.B"), [&] {
+      EXPECT_TRUE(cg.state().cgsCPPConditionals.empty());
+      EXPECT_TRUE(cg.module().modulePragmas.empty());
+      cg.line("deep");
+    });
+  });
+  const ModuleInfo& a = *m().submodules.at("A");
+  EXPECT_TRUE(a.moduleCode.empty());
+  EXPECT_EQ(a.modulePath, toModulePath("Gtk.Objects.Button.A"));
+  EXPECT_EQ(a.submodules.at("B")->moduleCode, code({line("deep")}));
+
+  cg.submodule(toModulePath("Empty"), [&] { cg.export_(ToplevelSection{}, "ignored"); });
+  EXPECT_FALSE(m().submodules.contains("Empty"));
+
+  cg.submodule(toModulePath("S"), [&] { cg.line("first"); });
+  cg.submodule(toModulePath("S"), [&] { cg.line("second"); });
+  EXPECT_EQ(m().submodules.at("S")->moduleCode, code({line("second"), line("first")}));
+
+  EXPECT_THROW(cg.submodule(toModulePath("F"), [&] {
+    cg.line("x");
+    CodeGen::notImplementedError("f");
+  }),
+               CGError);
+  EXPECT_FALSE(m().submodules.contains("F"));
+}
+
+TEST(ChildModules, MergeRules) {
+  ModuleInfo p = emptyModule(toModulePath("P"));
+  p.moduleCode = code({line("p")});
+  p.bootCode = code({line("pb")});
+  p.sectionDocs[ToplevelSection{}] = "parent";
+  p.modulePragmas = {"A"};
+  ModuleInfo c = childModuleInfo(p);
+  EXPECT_EQ(c.modulePragmas, p.modulePragmas);
+  EXPECT_TRUE(c.moduleCode.empty());
+  EXPECT_TRUE(c.sectionDocs.empty());
+  c.moduleCode = code({line("c")});
+  c.bootCode = code({line("cb")});
+  c.sectionDocs[ToplevelSection{}] = "child";
+  c.sectionDocs[Section{NamedSection::FlagSection}] = "f";
+  c.moduleMinBase = BaseVersion::Base48;
+  c.qualifiedImports = {toModulePath("X")};
+  const ModuleInfo merged = mergeInfoState(p, c);
+  EXPECT_EQ(merged.moduleCode, code({line("p")}));
+  EXPECT_EQ(merged.bootCode, code({line("pb"), line("cb")}));
+  EXPECT_EQ(merged.sectionDocs.at(ToplevelSection{}), "parent");
+  EXPECT_EQ(merged.sectionDocs.at(Section{NamedSection::FlagSection}), "f");
+  EXPECT_EQ(merged.moduleMinBase, BaseVersion::Base48);
+  EXPECT_EQ(merged.qualifiedImports.size(), 1u);
+  EXPECT_EQ(mergeSubmodule(p, c).moduleCode, code({line("p"), line("c")}));
+}
+
+TEST(Lookups, FindAndGetAPIs) {
+  const CodeGenConfig cfg =
+      makeCodeGenConfig(config("Gtk"), {{nm("Gtk", "Widget"), object({})}, {nm("GLib", "Variant"), structAPI("GVariant")}});
+  CodeGen cg(cfg, toModulePath("Gtk"));
+  EXPECT_TRUE(cg.findAPIByName(nm("Gtk", "Widget")).is<corvane::load::APIObject>());
+  EXPECT_EQ(cg.findAPI(gir::basic(gir::BasicType::TInt)), nullptr);
+  EXPECT_TRUE(cg.getAPI(gir::interfaceType("GLib", "Variant")).is<corvane::load::APIStruct>());
+  EXPECT_NE(fatalText([&] { cg.findAPI(gir::interfaceType("Gtk", "Nope")); })
+                .find("couldn't find API description for Gtk.Nope"),
+            std::string::npos);
+  EXPECT_NE(fatalText([&] { cg.getAPI(gir::basic(gir::BasicType::TInt)); })
+                .find("Could not resolve type \"TBasicType TInt\"."),
+            std::string::npos);
+  EXPECT_EQ(cg.config().modName, "Gtk");
+  EXPECT_EQ(cg.getAPIs().size(), 2u);
+  // The map is built from the APIs.
+  EXPECT_TRUE(cg.getC2HMap().contains(CTypeRef{"gboolean"}));
+}
+
+TEST(Lookups, RecurseWithAPIsReplacesThemForTheAction) {
+  const CodeGenConfig cfg = makeCodeGenConfig(config("Gtk"), {{nm("Gtk", "Widget"), object({})}});
+  CodeGen cg(cfg, toModulePath("Gtk"));
+  cg.recurseWithAPIs({{nm("Gtk", "Other"), object({.ctype = "GtkOther"})}}, [&] {
+    EXPECT_EQ(cg.getAPIs().size(), 1u);
+    EXPECT_TRUE(cg.getAPIs().contains(nm("Gtk", "Other")));
+    EXPECT_TRUE(cg.getC2HMap().contains(CTypeRef{"GtkOther"}));
+    cg.line("inside");
+  });
+  EXPECT_TRUE(cg.getAPIs().contains(nm("Gtk", "Widget")));
+  EXPECT_FALSE(cg.getC2HMap().contains(CTypeRef{"GtkOther"}));
+  EXPECT_EQ(cg.module().moduleCode, code({line("inside")}));
+}
+
+TEST(Runners, GenCodeAndEvalCodeGen) {
+  const ModuleInfo mod = genCode(config("Gtk"), {}, toModulePath("Gtk"), [](CodeGen& cg) { cg.line("x"); });
+  EXPECT_EQ(mod.moduleCode, code({line("x")}));
+  EXPECT_EQ(mod.modulePath, toModulePath("Gtk"));
+  const auto [value, mod2] = evalCodeGen(config("Gtk"), {}, toModulePath("Gtk"), [](CodeGen& cg) {
+    cg.line("y");
+    return std::string("v");
+  });
+  EXPECT_EQ(value, "v");
+  EXPECT_EQ(mod2.moduleCode, code({line("y")}));
+  EXPECT_EQ(fatalText([] {
+              genCode(config("Gtk"), {}, toModulePath("Gtk"), [] { CodeGen::notImplementedError("x"); });
+            }),
+            "unwrapCodeGen:: The impossible happened!");
+}
