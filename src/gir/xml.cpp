@@ -1,6 +1,7 @@
 #include "gir/xml.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
@@ -61,58 +62,103 @@ namespace {
 
 std::string str(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : std::string(); }
 
-XmlName nameOf(const xmlChar* local, const xmlNs* ns) {
-  XmlName n{str(local), std::nullopt, std::nullopt};
-  if (ns && ns->href) {
-    n.namespace_ = str(ns->href);
-    if (ns->prefix) n.prefix = str(ns->prefix);
-  }
-  return n;
-}
+// Builds the tree straight from the parser's SAX2 events: no intermediate
+// libxml2 tree is built and freed.
+class TreeBuilder {
+ public:
+  ElementPtr root;
 
-ElementPtr convert(const xmlNode* node) {
-  auto e = std::make_shared<Element>();
-  e->name = nameOf(node->name, node->ns);
-  for (const xmlAttr* a = node->properties; a; a = a->next) {
-    xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
-    e->attributes.push_back(Attribute{nameOf(a->name, a->ns), str(v)});
-    xmlFree(v);
+  void start(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nAttributes,
+             const xmlChar** attributes) {
+    auto e = std::make_shared<Element>();
+    e->name = makeName(local, prefix, uri);
+    e->attributes.reserve(static_cast<size_t>(nAttributes));
+    // Five pointers per attribute: local name, prefix, URI, value start and end.
+    for (int i = 0; i < nAttributes; ++i) {
+      const xmlChar** a = attributes + 5 * i;
+      e->attributes.push_back(Attribute{makeName(a[0], a[1], a[2]),
+                                        std::string(reinterpret_cast<const char*>(a[3]),
+                                                    static_cast<size_t>(a[4] - a[3]))});
+    }
+    std::stable_sort(e->attributes.begin(), e->attributes.end(),
+                     [](const Attribute& x, const Attribute& y) { return x.name < y.name; });
+    // Two prefixes bound to one namespace could give one name twice; keep
+    // the first, so that each name has one value.
+    e->attributes.erase(std::unique(e->attributes.begin(), e->attributes.end(),
+                                    [](const Attribute& x, const Attribute& y) { return x.name == y.name; }),
+                        e->attributes.end());
+    stack_.push_back(std::move(e));
   }
-  std::stable_sort(e->attributes.begin(), e->attributes.end(),
-                   [](const Attribute& x, const Attribute& y) { return x.name < y.name; });
-  // A later duplicate (possible only across prefixes bound to one namespace)
-  // would break the one-value-per-name rule; keep the first.
-  e->attributes.erase(std::unique(e->attributes.begin(), e->attributes.end(),
-                                  [](const Attribute& x, const Attribute& y) { return x.name == y.name; }),
-                      e->attributes.end());
-  for (const xmlNode* c = node->children; c; c = c->next) {
-    switch (c->type) {
-      case XML_ELEMENT_NODE:
-        e->nodes.emplace_back(convert(c));
-        break;
-      case XML_TEXT_NODE:
-      case XML_CDATA_SECTION_NODE: {
-        // Character data between two pieces of markup is one text node.
-        std::string text = str(c->content);
-        if (!e->nodes.empty())
-          if (auto* prev = std::get_if<TextNode>(&e->nodes.back())) {
-            prev->text += text;
-            break;
-          }
-        e->nodes.emplace_back(TextNode{std::move(text)});
-        break;
-      }
-      case XML_COMMENT_NODE:
-        e->nodes.emplace_back(CommentNode{str(c->content)});
-        break;
-      case XML_PI_NODE:
-        e->nodes.emplace_back(InstructionNode{str(c->name), str(c->content)});
-        break;
-      default:  // entity references are never expanded
-        break;
+
+  void end() {
+    ElementPtr done = std::move(stack_.back());
+    stack_.pop_back();
+    if (stack_.empty()) {
+      root = std::move(done);
+    } else {
+      stack_.back()->nodes.emplace_back(std::move(done));
     }
   }
-  return e;
+
+  // Character data between two pieces of markup is one text node, however
+  // the parser splits it.
+  void characters(const xmlChar* text, int length) {
+    if (stack_.empty()) return;
+    auto& nodes = stack_.back()->nodes;
+    if (nodes.empty() || !std::holds_alternative<TextNode>(nodes.back())) nodes.emplace_back(TextNode{});
+    std::get<TextNode>(nodes.back()).text.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+  }
+
+  void comment(const xmlChar* text) {
+    if (!stack_.empty()) stack_.back()->nodes.emplace_back(CommentNode{str(text)});
+  }
+
+  void instruction(const xmlChar* target, const xmlChar* data) {
+    if (!stack_.empty()) stack_.back()->nodes.emplace_back(InstructionNode{str(target), str(data)});
+  }
+
+ private:
+  XmlName makeName(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+    XmlName n{str(local), std::nullopt, std::nullopt};
+    if (uri) {
+      n.namespace_ = internedUri(uri);
+      if (prefix) n.prefix = str(prefix);
+    }
+    return n;
+  }
+
+  // Every element of a document repeats a handful of namespace URIs; copying
+  // from one cached string is cheaper than measuring each C string again.
+  const std::string& internedUri(const xmlChar* uri) {
+    for (const auto& [key, text] : uris_)
+      if (key == uri) return text;
+    uris_.emplace_back(uri, str(uri));
+    return uris_.back().second;
+  }
+
+  std::vector<std::shared_ptr<Element>> stack_;
+  std::vector<std::pair<const xmlChar*, std::string>> uris_;
+};
+
+TreeBuilder& builderOf(void* ctx) {
+  return *static_cast<TreeBuilder*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+}
+
+xmlSAXHandler saxHandler() {
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = [](void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int,
+                          const xmlChar**, int nAttributes, int, const xmlChar** attributes) {
+    builderOf(ctx).start(local, prefix, uri, nAttributes, attributes);
+  };
+  sax.endElementNs = [](void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { builderOf(ctx).end(); };
+  sax.characters = [](void* ctx, const xmlChar* text, int length) { builderOf(ctx).characters(text, length); };
+  sax.cdataBlock = sax.characters;
+  sax.comment = [](void* ctx, const xmlChar* text) { builderOf(ctx).comment(text); };
+  sax.processingInstruction = [](void* ctx, const xmlChar* target, const xmlChar* data) {
+    builderOf(ctx).instruction(target, data);
+  };
+  return sax;
 }
 
 }  // namespace
@@ -120,12 +166,19 @@ ElementPtr convert(const xmlNode* node) {
 util::Result<Document> parseXml(std::string_view bytes, const std::string& sourceName) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX))
     return util::ErrorText{"XML document too large: " + sourceName};
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  xmlSAXHandler sax = saxHandler();
+  TreeBuilder builder;
+  // The handler is copied into the context; entity declarations and external
+  // subsets have no handlers, so nothing is ever loaded or expanded.
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
   if (!ctxt) return util::ErrorText{"Could not create an XML parser for " + sourceName};
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()),
-                                    sourceName.c_str(), nullptr, options);
-  if (!doc || !ctxt->wellFormed) {
+  *ctxt->sax = sax;
+  ctxt->_private = &builder;
+  ctxt->userData = ctxt;
+  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlParseDocument(ctxt);
+  util::Result<Document> result = Document{builder.root};
+  if (!ctxt->wellFormed || !builder.root) {
     std::string msg = "Malformed XML in " + sourceName;
     const xmlError* err = xmlCtxtGetLastError(ctxt);
     if (err && err->message) {
@@ -133,15 +186,9 @@ util::Result<Document> parseXml(std::string_view bytes, const std::string& sourc
       while (!m.empty() && m.back() == '\n') m.pop_back();
       msg += " at line " + std::to_string(err->line) + ": " + m;
     }
-    if (doc) xmlFreeDoc(doc);
-    xmlFreeParserCtxt(ctxt);
-    return util::ErrorText{msg};
+    result = util::ErrorText{msg};
   }
-  const xmlNode* root = xmlDocGetRootElement(doc);
-  util::Result<Document> result =
-      root ? util::Result<Document>(Document{convert(root)})
-           : util::Result<Document>(util::ErrorText{"XML document without root element: " + sourceName});
-  xmlFreeDoc(doc);
+  if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
   xmlFreeParserCtxt(ctxt);
   return result;
 }
