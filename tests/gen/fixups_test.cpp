@@ -16,11 +16,11 @@ using gir::Scope;
 TEST(FixSymbolNaming, PrefixesEveryConstantNameNotStartingWithAnUpperCaseLetter) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"MAJOR_VERSION", "MAJOR_VERSION"},
-      {"\xC3\x89TAT", "\xC3\x89TAT"},    // U+00C9, category Lu
+      {"\xC3\x89TAT", "\xC3\x89TAT"},  // U+00C9, category Lu
       {"minor", "C'minor"},
       {"_PRIVATE", "C'_PRIVATE"},
       {"2D", "C'2D"},
-      {"\xC7\x85X", "C'\xC7\x85X"},      // U+01C5, title case (Lt)
+      {"\xC7\x85X", "C'\xC7\x85X"},  // U+01C5, title case (Lt)
       {"", ""},
   };
   for (const auto& [in, out] : cases) {
@@ -96,9 +96,9 @@ TEST(FixCallableClosures, RewritesEachArgumentByScopeTypeAndClosureMap) {
 }
 
 TEST(CheckCallableDestructors, KeepsADestroyPositionOnlyWithAClosurePosition) {
-  const Callable c = callable({arg(kCallbackType, Scope::ScopeTypeNotified, -1, 2),
-                               arg(kCallbackType, Scope::ScopeTypeNotified, 0, 2), arg(kInt, Scope::ScopeTypeAsync),
-                               arg(kCallbackType, Scope::ScopeTypeNotified, -1, -1)});
+  const Callable c =
+      callable({arg(kCallbackType, Scope::ScopeTypeNotified, -1, 2), arg(kCallbackType, Scope::ScopeTypeNotified, 0, 2),
+                arg(kInt, Scope::ScopeTypeAsync), arg(kCallbackType, Scope::ScopeTypeNotified, -1, -1)});
   EXPECT_EQ(positions(checkCallableDestructors(c)),
             (std::vector<std::pair<int64_t, int64_t>>{{-1, -1}, {0, 2}, {-1, -1}, {-1, -1}}));
 }
@@ -154,23 +154,27 @@ TEST(ApplyAPIFixups, RunsTheStepsInOrder) {
   EXPECT_EQ(applyAPIFixups(Name{"GLib", "macro_x"}, constantAPI()).first, (Name{"GLib", "C'macro_x"}));
 
   // Closures are fixed before destroy notifiers are checked.
-  EXPECT_EQ(positions(as<load::APIFunction>(applyAPIFixups(Name{"T", "f"}, functionAPI(unfixedCallable())).second)
-                          .fnCallable),
-            kFixedPositions);
+  EXPECT_EQ(
+      positions(
+          as<load::APIFunction>(applyAPIFixups(Name{"T", "f"}, functionAPI(unfixedCallable())).second).fnCallable),
+      kFixedPositions);
 
   // A callback gets its user data marked, and nothing else: an argument with
   // a closure position and no scope keeps it, as does one with only a destroy
   // position.
-  const Callable cbIn = callable({arg(kCallbackType, Scope::ScopeTypeInvalid, 1, -1),
-                                  arg(kCallbackType, Scope::ScopeTypeInvalid, -1, 0), arg(kPtr, Scope::ScopeTypeInvalid, 2)});
-  const Callable cbOut = as<load::APICallback>(applyAPIFixups(Name{"T", "Cb"}, load::APICallback{callbackRecord(cbIn)}).second).cbCallable;
+  const Callable cbIn =
+      callable({arg(kCallbackType, Scope::ScopeTypeInvalid, 1, -1), arg(kCallbackType, Scope::ScopeTypeInvalid, -1, 0),
+                arg(kPtr, Scope::ScopeTypeInvalid, 2)});
+  const Callable cbOut =
+      as<load::APICallback>(applyAPIFixups(Name{"T", "Cb"}, load::APICallback{callbackRecord(cbIn)}).second).cbCallable;
   EXPECT_EQ(positions(cbOut), (std::vector<std::pair<int64_t, int64_t>>{{1, -1}, {-1, 0}, {-1, -1}}));
   EXPECT_TRUE(cbOut.args[2].argCallbackUserData);
 
   // An interface gets GObject.Object and its property nullability guessed.
   gir::Interface i = interfaceRecord({Name{"Gio", "Icon"}});
-  Property p{"name", kUtf8, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-             gir::Transfer::TransferNothing, {}, std::nullopt};
+  Property p{"name",       kUtf8,        {},           std::nullopt,
+             std::nullopt, std::nullopt, std::nullopt, gir::Transfer::TransferNothing,
+             {},           std::nullopt};
   i.ifProperties = {p};
   Callable getter = callable({arg(gir::interfaceType("T", "I"))}, kUtf8);
   getter.returnMayBeNull = true;
@@ -184,8 +188,9 @@ TEST(ApplyAPIFixups, RunsTheStepsInOrder) {
 
 TEST(DetectGObject, PutsGObjectFirstForInterfacesWithPropertiesOrSignals) {
   const Name gobject{"GObject", "Object"}, other{"Gio", "Initable"};
-  const Property prop{"p", kInt, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                      gir::Transfer::TransferNothing, {}, std::nullopt};
+  const Property prop{"p",          kInt,         {},           std::nullopt,
+                      std::nullopt, std::nullopt, std::nullopt, gir::Transfer::TransferNothing,
+                      {},           std::nullopt};
   const gir::Signal sig{"changed", callable({}), std::nullopt, false, {}};
   struct Case {
     bool withProperty, withSignal;
@@ -219,8 +224,9 @@ TEST(DetectGObject, LeavesUnfilledPrerequisitesOfInterfacesWithoutMembersUnread)
 const Type kSelf = gir::interfaceType("T", "Widget");
 
 Property fontName() {
-  return Property{"font-name", kUtf8, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                  gir::Transfer::TransferNothing, {}, std::nullopt};
+  return Property{"font-name",  kUtf8,        {},           std::nullopt,
+                  std::nullopt, std::nullopt, std::nullopt, gir::Transfer::TransferNothing,
+                  {},           std::nullopt};
 }
 
 Method getter(bool mayBeNull, std::string name = "get_font_name") {
@@ -303,7 +309,8 @@ TEST(GuessPropertyNullability, UsesOnlyTheEntrysOwnMethods) {
   gir::Object o = objectRecord();
   o.objProperties = {fontName()};
   o.objMethods = {getter(true)};
-  const gir::Object fixed = as<load::APIObject>(guessPropertyNullability(Name{"T", "Widget"}, load::APIObject{o}).second);
+  const gir::Object fixed =
+      as<load::APIObject>(guessPropertyNullability(Name{"T", "Widget"}, load::APIObject{o}).second);
   EXPECT_EQ(fixed.objProperties[0].propReadNullable, std::optional<bool>(true));
   EXPECT_EQ(fixed.objProperties[0].propWriteNullable, std::nullopt);
 
