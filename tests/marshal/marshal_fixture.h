@@ -1,0 +1,127 @@
+// A small loaded namespace "Test" (with GObject.Object) covering every kind of
+// entry the marshalling rules tell apart, a code generator over it, and
+// helpers to read what a rule wrote or raised.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../codegen/api_builders.h"
+#include "codegen/code.h"
+#include "codegen/code_gen.h"
+#include "marshal/conversion.h"
+#include "util/errors.h"
+
+namespace corvane::test_support {
+
+namespace marshal = corvane::marshal;
+
+inline load::API sizedStruct(bool boxed, int64_t size) {
+  gir::Struct s = structAPI(std::nullopt).as<load::APIStruct>()->value;
+  s.structIsBoxed = boxed;
+  s.structSize = size;
+  return load::APIStruct{std::move(s)};
+}
+
+inline load::API sizedUnion(bool boxed, int64_t size) {
+  gir::Union u = unionAPI(std::nullopt).as<load::APIUnion>()->value;
+  u.unionIsBoxed = boxed;
+  u.unionSize = size;
+  return load::APIUnion{std::move(u)};
+}
+
+inline gir::Arg arg(std::string cname, gir::Type type, gir::Direction direction = gir::Direction::DirectionIn,
+                    gir::Transfer transfer = gir::Transfer::TransferNothing, bool callerAllocates = false) {
+  return gir::Arg{std::move(cname), std::move(type),          std::nullopt, direction, false, {},
+                  gir::Scope::ScopeTypeInvalid, -1, -1, callerAllocates, false, transfer};
+}
+
+inline load::API callbackWith(std::vector<gir::Arg> args, bool throws = false) {
+  gir::Callback cb{};
+  cb.cbCallable.args = std::move(args);
+  cb.cbCallable.callableThrows = throws;
+  return load::APICallback{std::move(cb)};
+}
+
+inline gir::Type iface(const std::string& name) { return gir::interfaceType("Test", name); }
+inline gir::Type bt(gir::BasicType b) { return gir::basic(b); }
+inline gir::Type cArray(bool zeroTerminated, int64_t fixedSize, int64_t lengthIndex, gir::Type element) {
+  return gir::TCArray{zeroTerminated, fixedSize, lengthIndex, std::move(element)};
+}
+inline gir::Type glist(gir::Type e) { return gir::TGList{std::move(e)}; }
+inline gir::Type gslist(gir::Type e) { return gir::TGSList{std::move(e)}; }
+inline gir::Type ghash(gir::Type k, gir::Type v) { return gir::TGHash{std::move(k), std::move(v)}; }
+
+inline codegen::APIMap marshalAPIs() {
+  gir::Arg userData = arg("data", bt(gir::BasicType::TPtr));
+  userData.argCallbackUserData = true;
+  gir::Arg withClosure = arg("func", iface("Callback"));
+  withClosure.argClosure = 1;
+  gir::Enumeration negative = enumeration("TestSigned", {{"a", "A"}, {"b", "B"}, {"c", "C"}});
+  negative.enumMembers[2].enumMemberValue = -1;
+  return {
+      {nm("GObject", "Object"), object({})},
+      {nm("Test", "Widget"), object({.parent = nm("GObject", "Object")})},
+      {nm("Test", "Plain"), object({})},
+      {nm("Test", "Iface"), interface({.prerequisites = {nm("GObject", "Object")}})},
+      {nm("Test", "PlainIface"), interface({})},
+      {nm("Test", "Boxed"), sizedStruct(true, 32)},
+      {nm("Test", "Rect"), sizedStruct(false, 16)},
+      {nm("Test", "Opaque"), sizedStruct(false, 0)},
+      {nm("Test", "OpaqueBoxed"), sizedStruct(true, 0)},
+      {nm("Test", "BoxedUnion"), sizedUnion(true, 24)},
+      {nm("Test", "PlainUnion"), sizedUnion(false, 16)},
+      {nm("Test", "OpaqueUnion"), sizedUnion(false, 0)},
+      {nm("Test", "Color"), enumAPI("TestColor", {{"red", "RED"}, {"green", "GREEN"}})},
+      {nm("Test", "Signed"), load::APIEnum{negative}},
+      {nm("Test", "Mode"), flagsAPI("TestMode", {{"one", "ONE"}})},
+      {nm("Test", "Callback"), callbackWith({})},
+      {nm("Test", "ClosureCallback"), callbackWith({withClosure})},
+      {nm("Test", "DataCallback"), callbackWith({userData})},
+      {nm("Test", "ThrowingCallback"), callbackWith({}, true)},
+      {nm("Test", "answer"), constant("TEST_ANSWER")},
+      {nm("Test", "init"), function("test_init")},
+  };
+}
+
+// The text of a generation error raised by f, or "(none)".
+inline std::string cgErrorText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const codegen::CGError& e) {
+    return codegen::cgErrorText(e);
+  }
+  return "(none)";
+}
+
+inline std::string fatalText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const util::FatalError& e) {
+    return e.text();
+  }
+  return "(no fatal error)";
+}
+
+class MarshalTest : public ::testing::Test {
+ protected:
+  codegen::CodeGenConfig cfg = codegen::makeCodeGenConfig(config("Test"), marshalAPIs());
+  codegen::CodeGen cg{cfg, codegen::toModulePath("Test.Functions")};
+
+  // The code written so far, rendered.
+  std::string written() const { return codegen::codeToText(cg.module().moduleCode); }
+
+  // The conversion rendered on the variable in a fresh module: the lines and
+  // the final name after "=> ".
+  std::string render(const marshal::Conversion& c, const std::string& var = "x") {
+    codegen::CodeGen fresh{cfg, codegen::toModulePath("Test.Functions")};
+    const std::string result = marshal::genConversion(fresh, var, c);
+    return codegen::codeToText(fresh.module().moduleCode) + "=> " + result;
+  }
+};
+
+}  // namespace corvane::test_support
