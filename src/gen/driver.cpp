@@ -1,0 +1,106 @@
+#include "gen/driver.h"
+
+#include <utility>
+#include <vector>
+
+#include "codegen/symbol_naming.h"
+#include "gen/callback.h"
+#include "gen/constant.h"
+#include "gen/enum_flags.h"
+#include "gen/function.h"
+#include "gen/interface_module.h"
+#include "gen/moved_items.h"
+#include "gen/object_module.h"
+#include "gen/struct_callbacks.h"
+#include "gen/struct_module.h"
+
+namespace corvane::gen {
+
+using codegen::APIMap;
+using codegen::CodeGen;
+
+namespace {
+
+// applyAPIFixups over the entries in ascending name order; a renamed entry
+// takes its new name, and a later result replaces an earlier one.
+APIMap applyFixupsToAll(const APIMap& apis) {
+  APIMap fixed;
+  for (const auto& [name, api] : apis) {
+    auto [newName, newAPI] = applyAPIFixups(name, api);
+    fixed.insert_or_assign(std::move(newName), std::move(newAPI));
+  }
+  return fixed;
+}
+
+// The map united with the field callbacks; the map's own entries win.
+APIMap withFieldCallbacks(APIMap apis, const APIMap& fieldCallbacks) {
+  apis.insert(fieldCallbacks.begin(), fieldCallbacks.end());
+  return apis;
+}
+
+}  // namespace
+
+FixedAPIs fixedAPIs(const APIMap& loaded, const APIMap& main) {
+  APIMap extracted;
+  for (const auto& [name, api] : main) {
+    for (auto& [callbackName, callback] : extractCallbacksInStruct(name, api)) {
+      extracted.insert_or_assign(std::move(callbackName), std::move(callback));
+    }
+  }
+  APIMap fieldCallbacks = applyFixupsToAll(extracted);
+  APIMap fixedLoaded = withFieldCallbacks(applyFixupsToAll(loaded), fieldCallbacks);
+  APIMap fixedMain = withFieldCallbacks(applyFixupsToAll(main), fieldCallbacks);
+  return FixedAPIs{std::move(fieldCallbacks), std::move(fixedLoaded), std::move(fixedMain)};
+}
+
+bool isRuntimeProvided(const gir::Name& name) {
+  static const std::vector<gir::Name> provided = {
+      {"GLib", "Array"}, {"GLib", "Error"},   {"GLib", "HashTable"},  {"GLib", "List"},
+      {"GLib", "SList"}, {"GLib", "Variant"}, {"GObject", "Value"}, {"GObject", "Closure"},
+  };
+  for (const gir::Name& p : provided) {
+    if (p == name) return true;
+  }
+  return false;
+}
+
+void genModule(CodeGen& cg, const APIMap& apis) {
+  cg.line("import Data.GI.Base");
+  cg.exportModule("Data.GI.Base");
+  FixedAPIs fixed = fixedAPIs(cg.getAPIs(), apis);
+  const APIMap walk = std::move(fixed.main);
+  cg.recurseWithAPIs(std::move(fixed.loaded), [&] {
+    for (const auto& [name, api] : walk) genAPIModule(cg, name, api);
+  });
+}
+
+void genAPIModule(CodeGen& cg, const gir::Name& name, const load::API& api) {
+  std::optional<load::API> kept = dropMovedItems(api);
+  if (!kept) return;
+  APIEntry entry = dropDuplicatedFields(name, std::move(*kept));
+  entry = fixAPIStructs(std::move(entry.first), std::move(entry.second));
+  if (isRuntimeProvided(entry.first)) return;
+  cg.submodule(codegen::submoduleLocation(entry.first, entry.second),
+               [&] { genAPI(cg, entry.first, entry.second); });
+}
+
+void genAPI(CodeGen& cg, const gir::Name& name, const load::API& api) {
+  struct Dispatch {
+    CodeGen& cg;
+    const gir::Name& name;
+    void operator()(const load::APIConst& c) const { genConstant(cg, name, c.value); }
+    void operator()(const load::APIFunction& f) const { genFunction(cg, name, f.value); }
+    void operator()(const load::APICallback& c) const { genCallback(cg, name, c.value); }
+    void operator()(const load::APIEnum& e) const { genEnum(cg, name, e.value); }
+    void operator()(const load::APIFlags& f) const { genFlags(cg, name, f.value.enumeration); }
+    void operator()(const load::APIInterface& i) const { genInterface(cg, name, i.value); }
+    void operator()(const load::APIObject& o) const { genObject(cg, name, o.value); }
+    void operator()(const load::APIStruct& s) const {
+      if (!ignoreStruct(name, s.value)) genStruct(cg, name, s.value);
+    }
+    void operator()(const load::APIUnion& u) const { genUnion(cg, name, u.value); }
+  };
+  std::visit(Dispatch{cg, name}, api.v);
+}
+
+}  // namespace corvane::gen

@@ -1,0 +1,43 @@
+// The namespace module driver: turns the API entries of one namespace into
+// its whole module tree.
+#pragma once
+
+#include "codegen/code_gen.h"
+#include "gen/fixups.h"
+#include "gir/basic_types.h"
+#include "load/api.h"
+
+namespace corvane::gen {
+
+// The fixed-up views of the APIs that generation works with: the callbacks
+// held in the fields of the main namespace's structs as entries of their own,
+// and every loaded and main entry passed through applyAPIFixups. On a name
+// clash with a field callback, the fixed entry wins.
+struct FixedAPIs {
+  codegen::APIMap fieldCallbacks;
+  codegen::APIMap loaded;
+  codegen::APIMap main;
+};
+
+FixedAPIs fixedAPIs(const codegen::APIMap& loaded, const codegen::APIMap& main);
+
+// Types that the runtime library provides itself; no module is generated
+// for them.
+bool isRuntimeProvided(const gir::Name& name);
+
+// Writes the top module's import and re-export of Data.GI.Base, then, with
+// the fixed loaded APIs in place of the loaded ones, generates every fixed
+// main entry in ascending name order into its submodule. A generation error
+// that an entry's generator lets escape ends the walk and is passed on.
+void genModule(codegen::CodeGen& cg, const codegen::APIMap& apis);
+
+// One step of the walk: moved items and duplicated flags members dropped,
+// struct field callbacks typed, runtime-provided types skipped, and the
+// entry generated inside the submodule of its kind.
+void genAPIModule(codegen::CodeGen& cg, const gir::Name& name, const load::API& api);
+
+// The generator of the entry's kind, run in the current module; an ignored
+// struct writes nothing.
+void genAPI(codegen::CodeGen& cg, const gir::Name& name, const load::API& api);
+
+}  // namespace corvane::gen
