@@ -110,7 +110,7 @@ inline std::string fatalText(const std::function<void()>& f) {
 class MarshalTest : public ::testing::Test {
  protected:
   codegen::CodeGenConfig cfg = codegen::makeCodeGenConfig(config("Test"), marshalAPIs());
-  codegen::CodeGen cg{cfg, codegen::toModulePath("Test.Functions")};
+  codegen::CodeGen cg{cfg, codegen::toModulePath("Test.Objects.Button")};
 
   // The code written so far, rendered.
   std::string written() const { return codegen::codeToText(cg.module().moduleCode); }
@@ -118,7 +118,7 @@ class MarshalTest : public ::testing::Test {
   // The conversion rendered on the variable in a fresh module: the lines and
   // the final name after "=> ".
   std::string render(const marshal::Conversion& c, const std::string& var = "x") {
-    codegen::CodeGen fresh{cfg, codegen::toModulePath("Test.Functions")};
+    codegen::CodeGen fresh{cfg, codegen::toModulePath("Test.Objects.Button")};
     const std::string result = marshal::genConversion(fresh, var, c);
     return codegen::codeToText(fresh.module().moduleCode) + "=> " + result;
   }
