@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds corvane and runs its main job.
-# Usage: scripts/generate.sh [OUTPUT_DIR]
+# Installs what is missing, builds corvane and runs its main job: generates
+# the bindings of GLib 2.0 (the module tree and GI.GLib.Config) into a folder.
+# Usage: scripts/generate.sh [OUTPUT_DIR]   (default: out/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-"$root/out"}
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build"
 mkdir -p "$out"
-"$root/build/corvane" --help
+"$root/build/corvane" generate GLib 2.0 --output "$out"
+echo "Wrote $(find "$out/GI" -name '*.hs' | wc -l) modules of GLib 2.0 under $out/GI"

@@ -1,0 +1,104 @@
+#include "setup/binding.h"
+
+#include <filesystem>
+
+#include "codegen/code_gen.h"
+#include "codegen/config.h"
+#include "codegen/module_path.h"
+#include "codegen/module_tree.h"
+#include "gen/driver.h"
+#include "load/filter.h"
+#include "load/loading.h"
+#include "load/typelib.h"
+#include "overrides/reader.h"
+#include "setup/config_module.h"
+#include "util/errors.h"
+#include "util/files.h"
+#include "util/text.h"
+
+namespace corvane::setup {
+
+util::Show toShow(const TaggedOverride& t) {
+  return util::Show::record("TaggedOverride", {{"overrideTag", util::Show::string(t.overrideTag)},
+                                               {"overrideText", util::Show::string(t.overrideText)}});
+}
+
+std::vector<load::Overrides> parseTaggedOverrides(const std::vector<TaggedOverride>& tagged) {
+  std::vector<load::Overrides> parsed;
+  parsed.reserve(tagged.size());
+  for (const TaggedOverride& t : tagged) {
+    util::Result<load::Overrides> result = overrides::parseOverrides(t.overrideText);
+    if (!result) util::fatal("Error when parsing overrides file \"" + t.overrideTag + "\":" + result.error());
+    parsed.push_back(std::move(result).value());
+  }
+  return parsed;
+}
+
+std::vector<TaggedOverride> taggedOverrides(const std::optional<std::string>& overridesFile,
+                                            const std::vector<TaggedOverride>& inherited) {
+  std::vector<TaggedOverride> tagged;
+  if (overridesFile) tagged.push_back(TaggedOverride{*overridesFile, util::utf8ReadFile(*overridesFile)});
+  tagged.insert(tagged.end(), inherited.begin(), inherited.end());
+  return tagged;
+}
+
+codegen::ModuleInfo genBindingTree(const std::string& namespace_, const std::string& version,
+                                   const std::string& packageName, const std::string& packageVersion, bool verbose,
+                                   const std::vector<TaggedOverride>& tagged) {
+  load::setupTypelibSearchPath({});
+  const load::Overrides merged = load::mergeAllOverrides(parseTaggedOverrides(tagged));
+  const auto [mainInfo, dependencies] = load::loadGIRInfo(verbose, namespace_, version, {}, merged.girFixups);
+  auto [mainAPIs, allAPIs] = load::filterAPIsAndDeps(merged, mainInfo, dependencies);
+  // The main namespace's entry wins a name that a dependency holds too.
+  for (const auto& [name, api] : mainAPIs) allAPIs.insert_or_assign(name, api);
+
+  codegen::Config config{namespace_, version, packageName, packageVersion, verbose, merged};
+  return codegen::genCode(config, std::move(allAPIs), codegen::toModulePath(namespace_),
+                          [&](codegen::CodeGen& cg) { gen::genModule(cg, mainAPIs); });
+}
+
+std::string configFilePath(const std::optional<std::string>& outputDir, const std::string& ns) {
+  const std::string component = util::ucFirst(ns);
+  if (component.empty() || component == "." || component == ".." ||
+      component.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+    util::fatal("The namespace " + util::quoteString(ns) + " cannot name a directory.");
+  }
+  std::string path;
+  if (outputDir && !outputDir->empty()) {
+    path = *outputDir;
+    if (path.back() != '/') path += '/';
+  }
+  return path + "GI/" + component + "/Config.hs";
+}
+
+std::vector<std::string> generateBinding(const BindingRequest& r) {
+  const std::vector<TaggedOverride> tagged = taggedOverrides(r.overridesFile, r.inherited);
+  const codegen::ModuleInfo tree =
+      genBindingTree(r.namespace_, r.version, r.packageName, r.packageVersion, r.verbose, tagged);
+  const std::vector<std::string> written = codegen::writeModuleTree(r.verbose, r.outputDir, tree);
+
+  const std::string ns = util::ucFirst(r.namespace_);
+  const std::string file = configFilePath(r.outputDir, r.namespace_);
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  const std::optional<std::string> ownText =
+      r.overridesFile ? std::optional<std::string>(tagged.front().overrideText) : std::nullopt;
+  util::utf8WriteFile(file, genConfigModule(ownText, ns, written));
+
+  std::vector<std::string> modules{configModuleName(ns)};
+  modules.insert(modules.end(), written.begin(), written.end());
+  return modules;
+}
+
+std::pair<std::vector<std::string>, std::set<std::string>> configureDryRun(
+    const std::string& namespace_, const std::string& version, const std::string& packageName,
+    const std::string& packageVersion, const std::optional<std::string>& overridesFile,
+    const std::vector<TaggedOverride>& inherited) {
+  const std::vector<TaggedOverride> tagged = taggedOverrides(overridesFile, inherited);
+  const codegen::ModuleInfo tree = genBindingTree(namespace_, version, packageName, packageVersion, false, tagged);
+  std::vector<std::string> modules{configModuleName(util::ucFirst(namespace_))};
+  const std::vector<std::string> listed = codegen::listModuleTree(tree);
+  modules.insert(modules.end(), listed.begin(), listed.end());
+  return {std::move(modules), codegen::transitiveModuleDeps(tree)};
+}
+
+}  // namespace corvane::setup

@@ -1,0 +1,80 @@
+// The generation road of a binding package, shared by the package's
+// configure step and by the dry run: overrides parsed and merged, the
+// namespace loaded with its dependencies, filtered, and its module tree
+// generated; then written together with the configuration module.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "codegen/module_info.h"
+#include "load/overrides.h"
+#include "util/show.h"
+
+namespace corvane::setup {
+
+// An overrides text with the place it came from (for the package's own file,
+// its path); the tag appears only in parse-error messages.
+struct TaggedOverride {
+  std::string overrideTag;
+  std::string overrideText;
+  bool operator==(const TaggedOverride&) const = default;
+};
+
+util::Show toShow(const TaggedOverride& t);
+
+// What a binding package is generated from.
+struct BindingRequest {
+  std::string namespace_;
+  std::string version;
+  std::string packageName;
+  std::string packageVersion;
+  bool verbose = false;
+  // The package's own overrides file.
+  std::optional<std::string> overridesFile;
+  // Inherited overrides texts, earlier before later.
+  std::vector<TaggedOverride> inherited;
+  // Where the module files go; the current directory when absent.
+  std::optional<std::string> outputDir;
+};
+
+// The parsed record of each text, in order; the first text that does not
+// parse ends the run with "Error when parsing overrides file \"", its tag,
+// "\":" and the parser's message.
+std::vector<load::Overrides> parseTaggedOverrides(const std::vector<TaggedOverride>& tagged);
+
+// The package's own overrides file (read whole) in front of the inherited
+// texts.
+std::vector<TaggedOverride> taggedOverrides(const std::optional<std::string>& overridesFile,
+                                            const std::vector<TaggedOverride>& inherited);
+
+// The module tree of the namespace: typelib search path set up, overrides
+// parsed and merged (earlier texts win), GIR information loaded with the
+// merged GIR rules, filtered, and genModule run over the main namespace with
+// every loaded entry visible. Every failure ends the run.
+codegen::ModuleInfo genBindingTree(const std::string& namespace_, const std::string& version,
+                                   const std::string& packageName, const std::string& packageVersion, bool verbose,
+                                   const std::vector<TaggedOverride>& tagged);
+
+// The configuration file of the namespace under the output directory:
+// <dir>/GI/<Ns>/Config.hs, or GI/<Ns>/Config.hs without a directory. A
+// namespace that could leave its directory ends the run.
+std::string configFilePath(const std::optional<std::string>& outputDir, const std::string& ns);
+
+// What the configure step writes: every module (and boot) file of the tree
+// and the configuration module. Returns the package's module list, the
+// configuration module first.
+std::vector<std::string> generateBinding(const BindingRequest& request);
+
+// The same road without writing anything and with verbose output off: the
+// module list as generateBinding gives it, and the namespaces the modules
+// depend on. Reads the overrides file when one is given.
+std::pair<std::vector<std::string>, std::set<std::string>> configureDryRun(
+    const std::string& namespace_, const std::string& version, const std::string& packageName,
+    const std::string& packageVersion, const std::optional<std::string>& overridesFile,
+    const std::vector<TaggedOverride>& inherited);
+
+}  // namespace corvane::setup

@@ -1,0 +1,122 @@
+#include "setup/binding.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "overrides/reader.h"
+#include "setup/config_module.h"
+#include "util/errors.h"
+#include "util/files.h"
+
+namespace corvane::setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class F>
+std::string fatalText(F&& action) {
+  try {
+    action();
+  } catch (const util::FatalError& e) {
+    return e.text();
+  }
+  ADD_FAILURE() << "no fatal error";
+  return "";
+}
+
+// A fresh directory for one test.
+fs::path scratch(const std::string& name) {
+  const fs::path dir = fs::path(CORVANE_TEST_BINARY_DIR) / "setup_binding" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::vector<std::string> filesUnder(const fs::path& dir) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), dir).string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(ParseTaggedOverrides, FirstFailingTextEndsTheRunWithItsTag) {
+  const std::string bad = "namespace Gtk\nbogus directive\n";
+  const std::string message = overrides::parseOverrides(bad).error();
+  // The third text would fail to read its include: it is never parsed.
+  const std::vector<TaggedOverride> tagged = {
+      {"own.overrides", "namespace Gtk\nignore Window.foo\n"},
+      {"inherited/base.overrides", bad},
+      {"never", "include /nonexistent/never.overrides\n"},
+  };
+  EXPECT_EQ(fatalText([&] { parseTaggedOverrides(tagged); }),
+            "Error when parsing overrides file \"inherited/base.overrides\":" + message);
+  EXPECT_EQ(parseTaggedOverrides({tagged[0]}).size(), 1u);
+}
+
+TEST(ConfigFilePath, UnderTheOutputDirectory) {
+  EXPECT_EQ(configFilePath(std::nullopt, "gtk"), "GI/Gtk/Config.hs");
+  EXPECT_EQ(configFilePath(std::string(""), "Gtk"), "GI/Gtk/Config.hs");
+  EXPECT_EQ(configFilePath(std::string("out"), "Gtk"), "out/GI/Gtk/Config.hs");
+  EXPECT_EQ(configFilePath(std::string("out/"), "Gtk"), "out/GI/Gtk/Config.hs");
+  for (const char* bad : {"", "..", "a/b"}) {
+    EXPECT_TRUE(fatalText([&] { configFilePath(std::nullopt, bad); }).find("cannot name a directory") !=
+                std::string::npos)
+        << bad;
+  }
+}
+
+TEST(GenerateBinding, WritesTheTreeAndTheConfigurationModule) {
+  const fs::path dir = scratch("generate");
+  const std::string ownFile = (dir / "own.overrides").string();
+  const std::string ownText = "# the package's own file\nnamespace GModule\nignore ModuleFlags\n";
+  util::utf8WriteFile(ownFile, ownText);
+  const fs::path out = dir / "out";
+  BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.1", false, ownFile,
+                         {{"inherited", "namespace GModule\nignore Module\n"}}, out.string()};
+
+  const std::vector<std::string> modules = generateBinding(request);
+  // The struct ignored by the inherited text is gone, and with it the only
+  // struct module.
+  EXPECT_EQ(modules, (std::vector<std::string>{"GI.GModule.Config", "GI.GModule"}));
+  EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"GI/GModule.hs", "GI/GModule/Config.hs"}));
+  // Only the package's own overrides are recorded.
+  const std::string config = util::utf8ReadFile((out / "GI/GModule/Config.hs").string());
+  EXPECT_EQ(config, genConfigModule(ownText, "GModule", {"GI.GModule"}));
+
+  const auto [dryModules, deps] =
+      configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.1", ownFile, request.inherited);
+  EXPECT_EQ(dryModules, modules);
+
+  // A second run over the same directory writes the same files again.
+  const std::string top = util::utf8ReadFile((out / "GI/GModule.hs").string());
+  EXPECT_EQ(generateBinding(request), modules);
+  EXPECT_EQ(util::utf8ReadFile((out / "GI/GModule.hs").string()), top);
+  EXPECT_EQ(util::utf8ReadFile((out / "GI/GModule/Config.hs").string()), config);
+}
+
+TEST(GenerateBinding, NothingIsWrittenWhenAnInheritedTextFails) {
+  const fs::path dir = scratch("failing");
+  BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0", false, std::nullopt,
+                         {{"first", "namespace GModule\n"}, {"second", "nonsense\n"}}, (dir / "out").string()};
+  EXPECT_TRUE(fatalText([&] { generateBinding(request); }).starts_with("Error when parsing overrides file \"second\":"));
+  EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST(ConfigureDryRun, ModulesAndDependenciesWithoutWriting) {
+  const fs::path dir = scratch("dry");
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  const auto [modules, deps] = configureDryRun("Gio", "2.0", "gi-gio", "2.0", std::nullopt, {});
+  fs::current_path(cwd);
+  EXPECT_TRUE(fs::is_empty(dir));
+  ASSERT_GE(modules.size(), 3u);
+  EXPECT_EQ(modules[0], "GI.Gio.Config");
+  EXPECT_EQ(modules[1], "GI.Gio");
+  EXPECT_NE(std::find(modules.begin(), modules.end(), "GI.Gio.Interfaces.File"), modules.end());
+  EXPECT_TRUE(deps.count("GObject"));
+}
+
+}  // namespace
+}  // namespace corvane::setup
