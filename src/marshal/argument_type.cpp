@@ -3,24 +3,15 @@
 #include "codegen/qualified.h"
 #include "codegen/type_rep.h"
 #include "marshal/haskell_types.h"
+#include "marshal/type_queries.h"
 
 namespace corvane::marshal {
 
 using codegen::CodeGen;
 using codegen::typeShow;
 
-namespace {
-
-const gir::Type* listElement(const gir::Type& t) {
-  if (const auto* l = t.as<gir::TGList>()) return &*l->elementType;
-  if (const auto* l = t.as<gir::TGSList>()) return &*l->elementType;
-  return nullptr;
-}
-
-}  // namespace
-
 ArgumentType argumentType(CodeGen& cg, const gir::Type& t, ExposeClosures expose) {
-  if (const gir::Type* element = listElement(t)) {
+  if (const gir::Type* element = listElementType(t)) {
     ArgumentType inner = argumentType(cg, *element, expose);
     return {"[" + inner.typeText + "]", std::move(inner.constraints)};
   }

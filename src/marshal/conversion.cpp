@@ -115,9 +115,7 @@ Show showStep(const FExpr& e, Show rest) {
     Show operator()(const LambdaConvert& s) const {
       return Show::con("LambdaConvert", {Show::string(s.converter), rest});
     }
-    Show operator()(const MapC& s) const {
-      return Show::con("MapC", {toShow(s.map), toShow(s.constructor), rest});
-    }
+    Show operator()(const MapC& s) const { return Show::con("MapC", {toShow(s.map), toShow(s.constructor), rest}); }
     Show operator()(const Literal& s) const { return Show::con("Literal", {toShow(s.constructor), rest}); }
   };
   return std::visit(V{rest}, e);

@@ -150,8 +150,7 @@ Constructor fToHRule(const CodeGen& cg, const gir::Type& t, const load::API* api
   const std::string f = codegen::typeShow(fType);
   const std::string h = codegen::typeShow(hType);
   if (auto c = textRule(f, h)) return *c;
-  CodeGen::notImplementedError("Don't know how to convert " + f + " into " + h + ".\nInternal type: " +
-                               util::tshow(t));
+  CodeGen::notImplementedError("Don't know how to convert " + f + " into " + h + ".\nInternal type: " + util::tshow(t));
 }
 
 Conversion fToH(CodeGen& cg, const gir::Type& t, Transfer transfer) {
@@ -162,8 +161,8 @@ Conversion fToH(CodeGen& cg, const gir::Type& t, Transfer transfer) {
       if (e.is<gir::TInterface>()) {
         const load::API* api = cg.findAPI(e);
         const bool storable = api->is<load::APIEnum>() || api->is<load::APIFlags>();
-        return elementConversion(
-            cg, e, storable ? "unpackZeroTerminatedStorableArray" : "unpackZeroTerminatedPtrArray", transfer);
+        return elementConversion(cg, e, storable ? "unpackZeroTerminatedStorableArray" : "unpackZeroTerminatedPtrArray",
+                                 transfer);
       }
       return apply(ruleConstructor(cg, t, transfer));
     }
@@ -176,9 +175,9 @@ Conversion fToH(CodeGen& cg, const gir::Type& t, Transfer transfer) {
   if (const auto* a = t.as<gir::TPtrArray>()) {
     return elementConversion(cg, *a->elementType, "unpackGPtrArray", transfer);
   }
-  if (t.is<gir::TGList>() || t.is<gir::TGSList>()) {
+  if (const gir::Type* element = listElementType(t)) {
     const bool single = t.is<gir::TGSList>();
-    const gir::Type& e = single ? *t.as<gir::TGSList>()->elementType : *t.as<gir::TGList>()->elementType;
+    const gir::Type& e = *element;
     const bool isPtr = typeIsPtr(cg, e);
     if (!isPtr) {
       CodeGen::badIntroError("`" + util::tshow(e) + "' is not a pointer type, cannot unpack from a " +

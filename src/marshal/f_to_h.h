@@ -27,7 +27,6 @@ Conversion transientToH(codegen::CodeGen& cg, const gir::Type& t, gir::Transfer 
 
 // Reads a C array that is not zero-terminated, of `length` elements, into a
 // list and converts the elements where needed.
-Conversion unpackCArray(codegen::CodeGen& cg, const std::string& length, const gir::Type& t,
-                        gir::Transfer transfer);
+Conversion unpackCArray(codegen::CodeGen& cg, const std::string& length, const gir::Type& t, gir::Transfer transfer);
 
 }  // namespace corvane::marshal

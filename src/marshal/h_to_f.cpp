@@ -118,12 +118,6 @@ std::optional<Constructor> apiRule(const CodeGen& cg, const gir::Type& t, const 
   return std::nullopt;
 }
 
-const gir::Type* listElement(const gir::Type& t) {
-  if (const auto* l = t.as<gir::TGList>()) return &*l->elementType;
-  if (const auto* l = t.as<gir::TGSList>()) return &*l->elementType;
-  return nullptr;
-}
-
 // The packer of a C array whose elements are interfaces or arrays.
 std::string cArrayElementPacker(CodeGen& cg, const gir::TCArray& a) {
   const std::string prefix = a.zeroTerminated ? "packZeroTerminated" : "pack";
@@ -178,8 +172,7 @@ Constructor hToFRule(const CodeGen& cg, const gir::Type& t, const load::API* api
   const std::string h = codegen::typeShow(hType);
   const std::string f = codegen::typeShow(fType);
   if (auto c = textRule(h, f)) return *c;
-  CodeGen::notImplementedError("Don't know how to convert " + h + " into " + f + ".\nInternal type: " +
-                               util::tshow(t));
+  CodeGen::notImplementedError("Don't know how to convert " + h + " into " + f + ".\nInternal type: " + util::tshow(t));
 }
 
 Constructor hToFConstructor(CodeGen& cg, const gir::Type& t, Transfer transfer) {
@@ -205,7 +198,7 @@ Conversion hToF(CodeGen& cg, const gir::Type& t, Transfer transfer) {
   }
   if (const auto* a = t.as<gir::TGArray>()) return hToFPacked(cg, *a->elementType, "packGArray", transfer);
   if (const auto* a = t.as<gir::TPtrArray>()) return hToFPacked(cg, *a->elementType, "packGPtrArray", transfer);
-  if (const gir::Type* e = listElement(t)) {
+  if (const gir::Type* e = listElementType(t)) {
     const bool isPtr = typeIsPtr(cg, *e);
     const bool single = t.is<gir::TGSList>();
     if (!isPtr) {

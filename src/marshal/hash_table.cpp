@@ -15,4 +15,8 @@ HashTableElementOps hashTableElementOps(const gir::Type& t) {
   codegen::CodeGen::notImplementedError("GHashTable element of type " + util::tshow(t) + " unsupported.");
 }
 
+util::Show toShow(const HashTableElementOps& o) {
+  return util::Show::tuple({util::Show::string(o.destroy), util::Show::string(o.pack), util::Show::string(o.unpack)});
+}
+
 }  // namespace corvane::marshal

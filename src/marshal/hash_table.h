@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gir/basic_types.h"
+#include "util/show.h"
 
 namespace corvane::marshal {
 
@@ -19,5 +20,7 @@ struct HashTableElementOps {
 // Throws CGErrorNotImplemented "GHashTable element of type ... unsupported."
 // for every other element type.
 HashTableElementOps hashTableElementOps(const gir::Type& t);
+
+util::Show toShow(const HashTableElementOps& o);
 
 }  // namespace corvane::marshal

@@ -129,8 +129,7 @@ void freeContainerType(CodeGen& cg, Transfer transfer, const gir::Type& t, const
 
 // ---- The error branch ---------------------------------------------------------------
 
-Statements freeInArgOnError(CodeGen& cg, const gir::Arg& arg, const std::string& label,
-                            const std::string& lengthExpr) {
+Statements freeInArgOnError(CodeGen& cg, const gir::Arg& arg, const std::string& label, const std::string& lengthExpr) {
   switch (arg.direction) {
     case gir::Direction::DirectionIn: return freeInOnError(cg, arg.transfer, arg.argType, label, lengthExpr);
     case gir::Direction::DirectionOut: return freeOut(label);

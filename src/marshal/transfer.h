@@ -42,8 +42,7 @@ std::optional<std::string> fullyFree(codegen::CodeGen& cg, const gir::Type& t, c
 // bad-introspection error when the elements are C arrays that are not
 // zero-terminated, or when the type is itself such an array whose elements
 // need freeing (its length is not available to the local function).
-std::string freeElem(codegen::CodeGen& cg, const gir::Type& t, const std::string& label,
-                     const std::string& freeFn);
+std::string freeElem(codegen::CodeGen& cg, const gir::Type& t, const std::string& label, const std::string& freeFn);
 // Frees the elements, not the container.
 Statements freeElements(codegen::CodeGen& cg, const gir::Type& t, const std::string& label,
                         const std::string& lengthExpr);

@@ -29,6 +29,12 @@ bool callableHasClosures(const gir::Callable& c) {
   return false;
 }
 
+const gir::Type* listElementType(const gir::Type& t) {
+  if (const auto* l = t.as<gir::TGList>()) return &*l->elementType;
+  if (const auto* l = t.as<gir::TGSList>()) return &*l->elementType;
+  return nullptr;
+}
+
 int64_t structOrUnionSize(const load::API* api) {
   if (!api) return 0;
   if (const auto* s = api->as<load::APIStruct>()) return s->value.structSize.get();
@@ -72,13 +78,13 @@ std::optional<TypeAllocInfo> typeAllocInfo(const codegen::CodeGen& cg, const gir
   return TypeAlloc{allocator + " " + std::to_string(size), size};
 }
 
-std::optional<std::pair<gir::Type, std::string>> elementTypeAndMap(const gir::Type& t,
-                                                                   const std::string& lengthName) {
+std::optional<std::pair<gir::Type, std::string>> elementTypeAndMap(const gir::Type& t, const std::string& lengthName) {
   if (const auto* a = t.as<gir::TCArray>()) {
     const gir::Type& e = *a->elementType;
     if (e == gir::basic(BasicType::TUInt8)) return std::nullopt;
     if (a->zeroTerminated) return std::pair{e, std::string("mapZeroTerminatedCArray")};
-    if (e.is<gir::TGValue>()) return std::pair{e, util::parenthesize("B.GValue.mapGValueArrayWithLength " + lengthName)};
+    if (e.is<gir::TGValue>())
+      return std::pair{e, util::parenthesize("B.GValue.mapGValueArrayWithLength " + lengthName)};
     if (a->fixedSize != -1) {
       return std::pair{e, util::parenthesize("mapCArrayWithLength " + std::to_string(a->fixedSize))};
     }

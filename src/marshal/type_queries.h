@@ -35,10 +35,12 @@ std::optional<TypeAllocInfo> typeAllocInfo(const codegen::CodeGen& cg, const gir
 // length of a C array whose length comes from another argument. None for
 // byte buffers (C arrays of guint8), byte arrays, hash tables and
 // non-containers.
-std::optional<std::pair<gir::Type, std::string>> elementTypeAndMap(const gir::Type& t,
-                                                                   const std::string& lengthName);
+std::optional<std::pair<gir::Type, std::string>> elementTypeAndMap(const gir::Type& t, const std::string& lengthName);
 std::optional<gir::Type> elementType(const gir::Type& t);
 std::optional<std::string> elementMap(const gir::Type& t, const std::string& lengthName);
+
+// The element type of a GList or GSList; nullptr for every other type.
+const gir::Type* listElementType(const gir::Type& t);
 
 // The size in bytes of a struct or union entry; 0 for any other entry and
 // for none.

@@ -30,11 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"action", apply(M{"textToCString"}), "arg", "arg' <- textToCString arg\n=> arg'"},
         RenderCase{"map then pack", then(mapC(P{"realToFrac"}), apply(M{"packStorableArray"})), "arg",
                    "let arg' = map realToFrac arg\narg'' <- packStorableArray arg'\n=> arg''"},
-        RenderCase{"Id steps do not prime",
-                   then(apply(Id{}), mapC(Map::MapFirst, Id{}), literal(Id{}), apply("f")), "x",
-                   "let x' = f x\n=> x'"},
-        RenderCase{"pure then action", then(apply(P{"f"}), apply(M{"g"})), "x",
-                   "let x' = f x\nx'' <- g x'\n=> x''"},
+        RenderCase{"Id steps do not prime", then(apply(Id{}), mapC(Map::MapFirst, Id{}), literal(Id{}), apply("f")),
+                   "x", "let x' = f x\n=> x'"},
+        RenderCase{"pure then action", then(apply(P{"f"}), apply(M{"g"})), "x", "let x' = f x\nx'' <- g x'\n=> x''"},
         RenderCase{"literals rebind the same name", then(literal(P{"e"}), apply(P{"f"}), literal(M{"act"})), "x",
                    "let x = e\nlet x' = f x\nx' <- act\n=> x'"},
         RenderCase{"mapped steps",
@@ -44,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "y' <- mapSecondA h y\nlet y'' = mapFirst f y'\ny''' <- mapFirstA g y''\n"
                    "let y'''' = mapSecond k y'''\ny''''' <- mapM m y''''\n=> y'''''"},
         RenderCase{"a primed name is primed again", apply(M{"g"}), "x'", "x'' <- g x'\n=> x''"},
-        RenderCase{"lambda indents the rest", then(lambdaConvert("B.ManagedPtr.withTransient "), apply(M{"g"})),
-                   "p", "B.ManagedPtr.withTransient  p $ \\p' -> do\n    p'' <- g p'\n=> p''"}));
+        RenderCase{"lambda indents the rest", then(lambdaConvert("B.ManagedPtr.withTransient "), apply(M{"g"})), "p",
+                   "B.ManagedPtr.withTransient  p $ \\p' -> do\n    p'' <- g p'\n=> p''"}));
 
 TEST_F(MarshalTest, LambdaIndentationReachesTheCallersLines) {
   const std::string v = genConversion(cg, "p", lambdaConvert("withX"));

@@ -36,42 +36,41 @@ TEST_P(FToH, Renders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FToH,
-    ::testing::Values(
-        FToHCase{bt(BasicType::TInt32), Full, "=> x"},
-        FToHCase{bt(BasicType::TUTF8), Full, "x' <- cstringToText x\n=> x'"},
-        FToHCase{bt(BasicType::TUTF8), None, "x' <- cstringToText x\n=> x'"},
-        FToHCase{bt(BasicType::TFileName), None, "x' <- cstringToString x\n=> x'"},
-        FToHCase{bt(BasicType::TUniChar), None, "let x' = (chr . fromIntegral) x\n=> x'"},
-        FToHCase{bt(BasicType::TBoolean), None, "let x' = (/= 0) x\n=> x'"},
-        FToHCase{bt(BasicType::TFloat), None, "let x' = realToFrac x\n=> x'"},
-        FToHCase{bt(BasicType::TDouble), None, "let x' = realToFrac x\n=> x'"},
-        FToHCase{bt(BasicType::TGType), None, "let x' = GType x\n=> x'"},
-        FToHCase{iface("Color"), None, "let x' = (toEnum . fromIntegral) x\n=> x'"},
-        FToHCase{iface("Mode"), Full, "let x' = wordToGFlags x\n=> x'"},
-        FToHCase{gir::TParamSpec{}, Full, "x' <- B.GParamSpec.wrapGParamSpecPtr x\n=> x'"},
-        FToHCase{gir::TParamSpec{}, None, "x' <- B.GParamSpec.newGParamSpecFromPtr x\n=> x'"},
-        FToHCase{gir::TGValue{}, Full, "x' <- B.GValue.wrapGValuePtr x\n=> x'"},
-        FToHCase{gir::TGValue{}, Container, "x' <- B.GValue.newGValueFromPtr x\n=> x'"},
-        FToHCase{gir::TVariant{}, Full, "x' <- B.GVariant.wrapGVariantPtr x\n=> x'"},
-        FToHCase{gir::TVariant{}, None, "x' <- B.GVariant.newGVariantFromPtr x\n=> x'"},
-        FToHCase{gir::TError{}, Full, "x' <- (wrapBoxed GError) x\n=> x'"},
-        FToHCase{gir::TError{}, None, "x' <- (newBoxed GError) x\n=> x'"},
-        FToHCase{gir::TGClosure{}, Full, "x' <- (B.GClosure.wrapGClosurePtr . FP.castPtr) x\n=> x'"},
-        FToHCase{gir::TGClosure{}, None, "x' <- (B.GClosure.newGClosureFromPtr . FP.castPtr) x\n=> x'"},
-        FToHCase{gir::TGClosure{iface("Callback")}, Full, "x' <- B.GClosure.wrapGClosurePtr x\n=> x'"},
-        FToHCase{gir::TGClosure{iface("Callback")}, None, "x' <- B.GClosure.newGClosureFromPtr x\n=> x'"},
-        FToHCase{iface("Boxed"), Full, "x' <- (wrapBoxed Test.Boxed.Boxed) x\n=> x'"},
-        FToHCase{iface("Boxed"), None, "x' <- (newBoxed Test.Boxed.Boxed) x\n=> x'"},
-        FToHCase{iface("Rect"), Full, "x' <- (wrapPtr Test.Rect.Rect) x\n=> x'"},
-        FToHCase{iface("Rect"), Container, "x' <- (newPtr Test.Rect.Rect) x\n=> x'"},
-        FToHCase{iface("BoxedUnion"), Full, "x' <- (wrapBoxed Test.BoxedUnion.BoxedUnion) x\n=> x'"},
-        FToHCase{iface("PlainUnion"), None, "x' <- (newPtr Test.PlainUnion.PlainUnion) x\n=> x'"},
-        FToHCase{iface("Widget"), Full, "x' <- (wrapObject Test.Widget.Widget) x\n=> x'"},
-        FToHCase{iface("Iface"), None, "x' <- (newObject Test.Iface.Iface) x\n=> x'"},
-        FToHCase{iface("Plain"), None, "x' <- (newPtr Test.Plain.Plain) x\n=> x'"},
-        FToHCase{iface("PlainIface"), Full, "x' <- (wrapPtr Test.PlainIface.PlainIface) x\n=> x'"},
-        FToHCase{iface("Callback"), None, "let x' = Test.Callbacks.dynamic_Callback x\n=> x'"},
-        FToHCase{gir::TByteArray{}, Full, "x' <- unpackGByteArray x\n=> x'"}));
+    ::testing::Values(FToHCase{bt(BasicType::TInt32), Full, "=> x"},
+                      FToHCase{bt(BasicType::TUTF8), Full, "x' <- cstringToText x\n=> x'"},
+                      FToHCase{bt(BasicType::TUTF8), None, "x' <- cstringToText x\n=> x'"},
+                      FToHCase{bt(BasicType::TFileName), None, "x' <- cstringToString x\n=> x'"},
+                      FToHCase{bt(BasicType::TUniChar), None, "let x' = (chr . fromIntegral) x\n=> x'"},
+                      FToHCase{bt(BasicType::TBoolean), None, "let x' = (/= 0) x\n=> x'"},
+                      FToHCase{bt(BasicType::TFloat), None, "let x' = realToFrac x\n=> x'"},
+                      FToHCase{bt(BasicType::TDouble), None, "let x' = realToFrac x\n=> x'"},
+                      FToHCase{bt(BasicType::TGType), None, "let x' = GType x\n=> x'"},
+                      FToHCase{iface("Color"), None, "let x' = (toEnum . fromIntegral) x\n=> x'"},
+                      FToHCase{iface("Mode"), Full, "let x' = wordToGFlags x\n=> x'"},
+                      FToHCase{gir::TParamSpec{}, Full, "x' <- B.GParamSpec.wrapGParamSpecPtr x\n=> x'"},
+                      FToHCase{gir::TParamSpec{}, None, "x' <- B.GParamSpec.newGParamSpecFromPtr x\n=> x'"},
+                      FToHCase{gir::TGValue{}, Full, "x' <- B.GValue.wrapGValuePtr x\n=> x'"},
+                      FToHCase{gir::TGValue{}, Container, "x' <- B.GValue.newGValueFromPtr x\n=> x'"},
+                      FToHCase{gir::TVariant{}, Full, "x' <- B.GVariant.wrapGVariantPtr x\n=> x'"},
+                      FToHCase{gir::TVariant{}, None, "x' <- B.GVariant.newGVariantFromPtr x\n=> x'"},
+                      FToHCase{gir::TError{}, Full, "x' <- (wrapBoxed GError) x\n=> x'"},
+                      FToHCase{gir::TError{}, None, "x' <- (newBoxed GError) x\n=> x'"},
+                      FToHCase{gir::TGClosure{}, Full, "x' <- (B.GClosure.wrapGClosurePtr . FP.castPtr) x\n=> x'"},
+                      FToHCase{gir::TGClosure{}, None, "x' <- (B.GClosure.newGClosureFromPtr . FP.castPtr) x\n=> x'"},
+                      FToHCase{gir::TGClosure{iface("Callback")}, Full, "x' <- B.GClosure.wrapGClosurePtr x\n=> x'"},
+                      FToHCase{gir::TGClosure{iface("Callback")}, None, "x' <- B.GClosure.newGClosureFromPtr x\n=> x'"},
+                      FToHCase{iface("Boxed"), Full, "x' <- (wrapBoxed Test.Boxed.Boxed) x\n=> x'"},
+                      FToHCase{iface("Boxed"), None, "x' <- (newBoxed Test.Boxed.Boxed) x\n=> x'"},
+                      FToHCase{iface("Rect"), Full, "x' <- (wrapPtr Test.Rect.Rect) x\n=> x'"},
+                      FToHCase{iface("Rect"), Container, "x' <- (newPtr Test.Rect.Rect) x\n=> x'"},
+                      FToHCase{iface("BoxedUnion"), Full, "x' <- (wrapBoxed Test.BoxedUnion.BoxedUnion) x\n=> x'"},
+                      FToHCase{iface("PlainUnion"), None, "x' <- (newPtr Test.PlainUnion.PlainUnion) x\n=> x'"},
+                      FToHCase{iface("Widget"), Full, "x' <- (wrapObject Test.Widget.Widget) x\n=> x'"},
+                      FToHCase{iface("Iface"), None, "x' <- (newObject Test.Iface.Iface) x\n=> x'"},
+                      FToHCase{iface("Plain"), None, "x' <- (newPtr Test.Plain.Plain) x\n=> x'"},
+                      FToHCase{iface("PlainIface"), Full, "x' <- (wrapPtr Test.PlainIface.PlainIface) x\n=> x'"},
+                      FToHCase{iface("Callback"), None, "let x' = Test.Callbacks.dynamic_Callback x\n=> x'"},
+                      FToHCase{gir::TByteArray{}, Full, "x' <- unpackGByteArray x\n=> x'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Containers, FToH,
@@ -89,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "x' <- (unpackMapZeroTerminatedStorableArray realToFrac) x\n=> x'"},
         FToHCase{cArray(true, -1, -1, bt(BasicType::TDouble)), None,
                  "x' <- (unpackMapZeroTerminatedStorableArray realToFrac) x\n=> x'"},
-        FToHCase{cArray(true, -1, -1, bt(BasicType::TInt64)), None,
-                 "x' <- unpackZeroTerminatedStorableArray x\n=> x'"},
+        FToHCase{cArray(true, -1, -1, bt(BasicType::TInt64)), None, "x' <- unpackZeroTerminatedStorableArray x\n=> x'"},
         FToHCase{cArray(true, -1, -1, iface("Color")), None,
                  "x' <- unpackZeroTerminatedStorableArray x\nlet x'' = map (toEnum . fromIntegral) x'\n=> x''"},
         FToHCase{cArray(true, -1, -1, iface("Widget")), Full,
@@ -141,6 +139,15 @@ TEST_F(MarshalTest, FToHErrors) {
   EXPECT_EQ(written(), "");
 }
 
+TEST_F(MarshalTest, FToHRecordsTheImportsOfItsTypes) {
+  fToH(cg, glist(gir::interfaceType("GObject", "Object")), Full);
+  unpackCArray(cg, "n", cArray(false, -1, 1, iface("Color")), None);
+  EXPECT_EQ(cg.module().qualifiedImports,
+            (std::set<corvane::codegen::ModulePath>{corvane::codegen::toModulePath("GObject.Objects.Object"),
+                                                    corvane::codegen::toModulePath("Test.Enums")}));
+  EXPECT_EQ(cg.getDeps(), std::set<std::string>{"GObject"});
+}
+
 TEST_F(MarshalTest, CallbackWrapperNamesOfUnnamedConstructors) {
   const auto* api = &cfg.loadedAPIs.at(nm("Test", "Callback"));
   EXPECT_EQ(fToHRule(cg, iface("Callback"), api, con("(,)", {con0("A"), con0("B")}), con0("F"), None),
@@ -150,10 +157,8 @@ TEST_F(MarshalTest, CallbackWrapperNamesOfUnnamedConstructors) {
 }
 
 TEST_F(MarshalTest, TransientValues) {
-  EXPECT_EQ(render(transientToH(cg, iface("Boxed"), None)),
-            "B.ManagedPtr.withTransient  x $ \\x' -> do\n=> x'");
-  EXPECT_EQ(render(transientToH(cg, iface("BoxedUnion"), None)),
-            "B.ManagedPtr.withTransient  x $ \\x' -> do\n=> x'");
+  EXPECT_EQ(render(transientToH(cg, iface("Boxed"), None)), "B.ManagedPtr.withTransient  x $ \\x' -> do\n=> x'");
+  EXPECT_EQ(render(transientToH(cg, iface("BoxedUnion"), None)), "B.ManagedPtr.withTransient  x $ \\x' -> do\n=> x'");
   EXPECT_EQ(transientToH(cg, iface("Boxed"), Full), fToH(cg, iface("Boxed"), Full));
   EXPECT_EQ(transientToH(cg, iface("Rect"), None), fToH(cg, iface("Rect"), None));
   EXPECT_EQ(transientToH(cg, iface("Widget"), None), fToH(cg, iface("Widget"), None));

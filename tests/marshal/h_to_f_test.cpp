@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{gir::TGClosure{iface("Callback")}, None, M{"unsafeManagedPtrGetPtr"}},
         RuleCase{gir::TGClosure{}, Full, M{"FP.castPtr <$> B.GClosure.disownGClosure"}},
         RuleCase{gir::TGClosure{}, None, M{"unsafeManagedPtrCastPtr"}},
-        RuleCase{iface("Color"), Full, P{"(fromIntegral . fromEnum)"}}, RuleCase{iface("Mode"), None, P{"gflagsToWord"}},
-        RuleCase{iface("Widget"), None, M{"unsafeManagedPtrCastPtr"}},
+        RuleCase{iface("Color"), Full, P{"(fromIntegral . fromEnum)"}},
+        RuleCase{iface("Mode"), None, P{"gflagsToWord"}}, RuleCase{iface("Widget"), None, M{"unsafeManagedPtrCastPtr"}},
         RuleCase{iface("Widget"), Full, M{"B.ManagedPtr.disownObject"}},
         RuleCase{iface("Iface"), Full, M{"B.ManagedPtr.disownObject"}},
         RuleCase{iface("Plain"), Full, M{"B.ManagedPtr.disownManagedPtr"}},
@@ -169,13 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "let xs''''' = mapSecond B.GHT.cstringPackPtr xs''''\n"
                  "xs'''''' <- packGHashTable gStrHash gStrEqual (Just ptr_to_g_free) (Just ptr_to_g_free) xs'''''\n"
                  "=> xs''''''"},
-        HToFCase{ghash(bt(BasicType::TPtr), gir::TGValue{}), None,
-                 "let xs' = Map.toList xs\n"
-                 "xs'' <- mapSecondA B.GValue.disownGValue xs'\n"
-                 "let xs''' = mapFirst B.GHT.ptrPackPtr xs''\n"
-                 "let xs'''' = mapSecond B.GHT.gvaluePackPtr xs'''\n"
-                 "xs''''' <- packGHashTable gDirectHash gDirectEqual Nothing (Just B.GValue.ptr_to_gvalue_free) xs''''\n"
-                 "=> xs'''''"}));
+        HToFCase{
+            ghash(bt(BasicType::TPtr), gir::TGValue{}), None,
+            "let xs' = Map.toList xs\n"
+            "xs'' <- mapSecondA B.GValue.disownGValue xs'\n"
+            "let xs''' = mapFirst B.GHT.ptrPackPtr xs''\n"
+            "let xs'''' = mapSecond B.GHT.gvaluePackPtr xs'''\n"
+            "xs''''' <- packGHashTable gDirectHash gDirectEqual Nothing (Just B.GValue.ptr_to_gvalue_free) xs''''\n"
+            "=> xs'''''"}));
 
 TEST_F(MarshalTest, HToFContainerErrors) {
   EXPECT_EQ(cgErrorText([&] { hToF(cg, glist(bt(BasicType::TInt)), None); }),

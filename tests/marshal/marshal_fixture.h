@@ -36,8 +36,9 @@ inline load::API sizedUnion(bool boxed, int64_t size) {
 
 inline gir::Arg arg(std::string cname, gir::Type type, gir::Direction direction = gir::Direction::DirectionIn,
                     gir::Transfer transfer = gir::Transfer::TransferNothing, bool callerAllocates = false) {
-  return gir::Arg{std::move(cname), std::move(type),          std::nullopt, direction, false, {},
-                  gir::Scope::ScopeTypeInvalid, -1, -1, callerAllocates, false, transfer};
+  return gir::Arg{
+      std::move(cname), std::move(type), std::nullopt, direction, false, {}, gir::Scope::ScopeTypeInvalid, -1, -1,
+      callerAllocates,  false,           transfer};
 }
 
 inline load::API callbackWith(std::vector<gir::Arg> args, bool throws = false) {

@@ -4,7 +4,6 @@
 #include "marshal/haskell_types.h"
 #include "marshal/nullability.h"
 #include "marshal/wrappers.h"
-
 #include "marshal_fixture.h"
 
 using namespace corvane::marshal;
@@ -39,8 +38,8 @@ TEST(HashTableElementOps, SupportedAndUnsupported) {
             (HashTableElementOps{"(Just ptr_to_g_free)", "B.GHT.cstringPackPtr", "B.GHT.cstringUnpackPtr"}));
   EXPECT_EQ(hashTableElementOps(bt(BasicType::TPtr)),
             (HashTableElementOps{"Nothing", "B.GHT.ptrPackPtr", "B.GHT.ptrUnpackPtr"}));
-  EXPECT_EQ(hashTableElementOps(gir::TGValue{}),
-            (HashTableElementOps{"(Just B.GValue.ptr_to_gvalue_free)", "B.GHT.gvaluePackPtr", "B.GHT.gvalueUnpackPtr"}));
+  EXPECT_EQ(hashTableElementOps(gir::TGValue{}), (HashTableElementOps{"(Just B.GValue.ptr_to_gvalue_free)",
+                                                                      "B.GHT.gvaluePackPtr", "B.GHT.gvalueUnpackPtr"}));
   EXPECT_EQ(cgErrorText([] { hashTableElementOps(bt(BasicType::TInt32)); }),
             "Not implemented: GHashTable element of type TBasicType TInt32 unsupported.");
   EXPECT_EQ(cgErrorText([] { hashTableElementOps(bt(BasicType::TFileName)); }),
@@ -85,19 +84,18 @@ TEST_P(Nullability, Answers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, Nullability,
-    ::testing::Values(
-        PtrCase{bt(BasicType::TUTF8), FFIPtrType::FFIPtr, "FP.nullPtr", "SP.convertIfNonNull"},
-        PtrCase{bt(BasicType::TFileName), FFIPtrType::FFIPtr, "FP.nullPtr", "SP.convertIfNonNull"},
-        PtrCase{bt(BasicType::TPtr), FFIPtrType::FFIPtr, "FP.nullPtr", std::nullopt},
-        PtrCase{bt(BasicType::TInt32), std::nullopt, std::nullopt, std::nullopt},
-        PtrCase{iface("Callback"), FFIPtrType::FFIFunPtr, "FP.nullFunPtr", "SP.convertFunPtrIfNonNull"},
-        PtrCase{iface("Widget"), FFIPtrType::FFIPtr, "FP.nullPtr", "SP.convertIfNonNull"},
-        PtrCase{iface("Color"), std::nullopt, std::nullopt, std::nullopt},
-        PtrCase{glist(bt(BasicType::TUTF8)), FFIPtrType::FFIPtr, "FP.nullPtr", std::nullopt},
-        PtrCase{gslist(iface("Widget")), FFIPtrType::FFIPtr, "FP.nullPtr", std::nullopt},
-        PtrCase{gir::TByteArray{}, FFIPtrType::FFIPtr, "FP.nullPtr", "SP.convertIfNonNull"},
-        PtrCase{cArray(false, -1, -1, bt(BasicType::TUInt8)), FFIPtrType::FFIPtr, "FP.nullPtr",
-                "SP.convertIfNonNull"}));
+    ::testing::Values(PtrCase{bt(BasicType::TUTF8), FFIPtrType::FFIPtr, "FP.nullPtr", "SP.convertIfNonNull"},
+                      PtrCase{bt(BasicType::TFileName), FFIPtrType::FFIPtr, "FP.nullPtr", "SP.convertIfNonNull"},
+                      PtrCase{bt(BasicType::TPtr), FFIPtrType::FFIPtr, "FP.nullPtr", std::nullopt},
+                      PtrCase{bt(BasicType::TInt32), std::nullopt, std::nullopt, std::nullopt},
+                      PtrCase{iface("Callback"), FFIPtrType::FFIFunPtr, "FP.nullFunPtr", "SP.convertFunPtrIfNonNull"},
+                      PtrCase{iface("Widget"), FFIPtrType::FFIPtr, "FP.nullPtr", "SP.convertIfNonNull"},
+                      PtrCase{iface("Color"), std::nullopt, std::nullopt, std::nullopt},
+                      PtrCase{glist(bt(BasicType::TUTF8)), FFIPtrType::FFIPtr, "FP.nullPtr", std::nullopt},
+                      PtrCase{gslist(iface("Widget")), FFIPtrType::FFIPtr, "FP.nullPtr", std::nullopt},
+                      PtrCase{gir::TByteArray{}, FFIPtrType::FFIPtr, "FP.nullPtr", "SP.convertIfNonNull"},
+                      PtrCase{cArray(false, -1, -1, bt(BasicType::TUInt8)), FFIPtrType::FFIPtr, "FP.nullPtr",
+                              "SP.convertIfNonNull"}));
 
 TEST_F(MarshalTest, ListsAreNeverNullableWithoutAskingTheirForeignType) {
   // A list of an unknown interface would end the run if its foreign type

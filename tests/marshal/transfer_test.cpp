@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         FreeCase{"string, container", arg("a", utf8, In, Container), "", "| freeMem xs'\n"},
         FreeCase{"string, full", arg("a", utf8, In, Full), "", "| freeMem xs'\n"},
         FreeCase{"byte buffer of unknown length", arg("a", cArray(false, -1, -1, bt(BasicType::TUInt8))), "", ""},
-        FreeCase{"byte array with a length", arg("a", cArray(false, -1, 1, bt(BasicType::TUInt8))),
-                 "| freeMem xs'\n", "| freeMem xs'\n"},
+        FreeCase{"byte array with a length", arg("a", cArray(false, -1, 1, bt(BasicType::TUInt8))), "| freeMem xs'\n",
+                 "| freeMem xs'\n"},
         FreeCase{"array of strings with a length", arg("a", cArray(false, -1, 1, utf8), In, None),
                  "| (mapCArrayWithLength n) freeMem xs'\n| freeMem xs'\n",
                  "| (mapCArrayWithLength n) freeMem xs'\n| freeMem xs'\n"},
@@ -112,13 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "| unrefPtrArray xs'\n", "| unrefPtrArray xs'\n"},
         FreeCase{"array of GValues, full", arg("a", cArray(false, -1, 1, gir::TGValue{}), In, Full), "",
                  "| (B.GValue.mapGValueArrayWithLength n) SP.freeMem xs'\n| freeMem xs'\n"},
-        FreeCase{"list of param specs, full",
-                 arg("a", glist(gir::TParamSpec{}), In, Full), "", "| mapGList unrefGParamSpec xs'\n| g_list_free xs'\n"},
+        FreeCase{"list of param specs, full", arg("a", glist(gir::TParamSpec{}), In, Full), "",
+                 "| mapGList unrefGParamSpec xs'\n| g_list_free xs'\n"},
         FreeCase{"list of closures, full", arg("a", glist(gir::TGClosure{}), In, Full), "",
                  "| mapGList B.GClosure.unrefGClosure xs'\n| g_list_free xs'\n"},
         FreeCase{"list of errors, full", arg("a", glist(gir::TError{}), In, Full), "", "| g_list_free xs'\n"},
-        FreeCase{"GArray of byte arrays",
-                 arg("a", gir::TGArray{gir::TByteArray{}}, In, None), "| mapGArray unrefGByteArray xs'\n| unrefGArray xs'\n",
+        FreeCase{"GArray of byte arrays", arg("a", gir::TGArray{gir::TByteArray{}}, In, None),
+                 "| mapGArray unrefGByteArray xs'\n| unrefGArray xs'\n",
                  "| mapGArray unrefGByteArray xs'\n| unrefGArray xs'\n"},
         FreeCase{"list of hash tables", arg("a", glist(ghash(utf8, utf8)), In, Container),
                  "| mapGList unrefGHashTable xs'\n", "| mapGList unrefGHashTable xs'\n| g_list_free xs'\n"},
@@ -184,8 +184,8 @@ TEST(BasicFreeFn, Table) {
   EXPECT_EQ(basicFreeFn(gir::TByteArray{}), O("unrefGByteArray"));
   EXPECT_EQ(basicFreeFn(gslist(utf8)), O("g_slist_free"));
   EXPECT_EQ(basicFreeFn(ghash(utf8, utf8)), O("unrefGHashTable"));
-  for (const Type& t : {bt(BasicType::TPtr), Type(gir::TGValue{}), Type(gir::TVariant{}), Type(gir::TGClosure{}),
-                        iface("Boxed")}) {
+  for (const Type& t :
+       {bt(BasicType::TPtr), Type(gir::TGValue{}), Type(gir::TVariant{}), Type(gir::TGClosure{}), iface("Boxed")}) {
     EXPECT_EQ(basicFreeFn(t), O()) << corvane::util::tshow(t);
   }
 }

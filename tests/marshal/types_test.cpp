@@ -3,7 +3,6 @@
 #include "marshal/argument_type.h"
 #include "marshal/haskell_types.h"
 #include "marshal/type_queries.h"
-
 #include "marshal_fixture.h"
 
 using namespace corvane::marshal;
@@ -54,10 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{bt(BasicType::TUIntPtr), "CUIntPtr", "CUIntPtr"},
         TypeCase{bt(BasicType::TShort), "FCT.CShort", "FCT.CShort"},
         TypeCase{bt(BasicType::TUShort), "FCT.CUShort", "FCT.CUShort"},
-        TypeCase{bt(BasicType::TSize), "FCT.CSize", "FCT.CSize"}, TypeCase{bt(BasicType::TSSize), "DI.Int64", "DI.Int64"},
+        TypeCase{bt(BasicType::TSize), "FCT.CSize", "FCT.CSize"},
+        TypeCase{bt(BasicType::TSSize), "DI.Int64", "DI.Int64"},
         TypeCase{bt(BasicType::Ttime_t), "FCT.CTime", "FCT.CTime"},
-        TypeCase{bt(BasicType::Toff_t), "DI.Int64", "DI.Int64"}, TypeCase{bt(BasicType::Tdev_t), "DW.Word64", "DW.Word64"},
-        TypeCase{bt(BasicType::Tgid_t), "DW.Word32", "DW.Word32"}, TypeCase{bt(BasicType::Tpid_t), "DI.Int32", "DI.Int32"},
+        TypeCase{bt(BasicType::Toff_t), "DI.Int64", "DI.Int64"},
+        TypeCase{bt(BasicType::Tdev_t), "DW.Word64", "DW.Word64"},
+        TypeCase{bt(BasicType::Tgid_t), "DW.Word32", "DW.Word32"},
+        TypeCase{bt(BasicType::Tpid_t), "DI.Int32", "DI.Int32"},
         TypeCase{bt(BasicType::Tsocklen_t), "DW.Word32", "DW.Word32"},
         TypeCase{bt(BasicType::Tuid_t), "DW.Word32", "DW.Word32"}));
 
@@ -128,8 +130,9 @@ TEST_F(MarshalTest, TypeStructureAndEffects) {
             (std::set<ModulePath>{toModulePath("Test.Objects.Widget"), toModulePath("GObject.Objects.Object")}));
   EXPECT_EQ(quiet.getDeps(), std::set<std::string>{"GObject"});
 
-  EXPECT_NE(fatalText([&] { haskellType(cg, cArray(true, -1, -1, iface("Nope"))); })
-                .find("couldn't find API description for Test.Nope"),
+  EXPECT_NE(fatalText([&] {
+              haskellType(cg, cArray(true, -1, -1, iface("Nope")));
+            }).find("couldn't find API description for Test.Nope"),
             std::string::npos);
 }
 
@@ -138,14 +141,15 @@ TEST_F(MarshalTest, TypeQueries) {
   EXPECT_EQ(typeAllocInfo(cg, iface("Boxed")), (TypeAlloc{"SP.callocBoxedBytes 32", 32}));
   EXPECT_EQ(typeAllocInfo(cg, iface("Rect")), (TypeAlloc{"SP.callocBytes 16", 16}));
   EXPECT_EQ(typeAllocInfo(cg, gir::TGArray{iface("Rect")}), (TypeAlloc{"B.GArray.allocGArray 16", 16}));
-  for (const Type& none : {iface("Opaque"), iface("BoxedUnion"), iface("Widget"), Type(gir::TGArray{bt(BasicType::TInt)}),
-                           Type(gir::TGArray{iface("Opaque")}), bt(BasicType::TInt)}) {
+  for (const Type& none :
+       {iface("Opaque"), iface("BoxedUnion"), iface("Widget"), Type(gir::TGArray{bt(BasicType::TInt)}),
+        Type(gir::TGArray{iface("Opaque")}), bt(BasicType::TInt)}) {
     EXPECT_EQ(typeAllocInfo(cg, none), std::nullopt) << corvane::util::tshow(none);
   }
 
-  for (const Type& managed : {Type(gir::TError{}), Type(gir::TVariant{}), Type(gir::TGValue{}),
-                              Type(gir::TParamSpec{}), Type(gir::TGClosure{}), iface("Widget"), iface("PlainIface"),
-                              iface("Opaque"), iface("OpaqueUnion")}) {
+  for (const Type& managed :
+       {Type(gir::TError{}), Type(gir::TVariant{}), Type(gir::TGValue{}), Type(gir::TParamSpec{}),
+        Type(gir::TGClosure{}), iface("Widget"), iface("PlainIface"), iface("Opaque"), iface("OpaqueUnion")}) {
     EXPECT_TRUE(isManaged(cg, managed)) << corvane::util::tshow(managed);
   }
   for (const Type& plain : {bt(BasicType::TUTF8), iface("Mode"), iface("Color"), iface("Callback"), iface("answer"),
@@ -201,8 +205,7 @@ TEST_F(MarshalTest, ArgumentTypes) {
               (ArgumentType{"FunPtr Test.Callbacks.C_ThrowingCallback", {}}));
     EXPECT_EQ(argumentType(cg, iface("Callback"), expose), (ArgumentType{"Test.Callbacks.Callback", {}}));
   }
-  EXPECT_EQ(argumentType(cg, iface("DataCallback"), W),
-            (ArgumentType{"Test.Callbacks.DataCallback_WithClosures", {}}));
+  EXPECT_EQ(argumentType(cg, iface("DataCallback"), W), (ArgumentType{"Test.Callbacks.DataCallback_WithClosures", {}}));
   EXPECT_EQ(argumentType(cg, iface("DataCallback"), WO), (ArgumentType{"Test.Callbacks.DataCallback", {}}));
   EXPECT_EQ(argumentType(cg, iface("Mode"), W), (ArgumentType{"[Test.Flags.Mode]", {}}));
   EXPECT_EQ(argumentType(cg, iface("Boxed"), W), (ArgumentType{"Test.Boxed.Boxed", {}}));
