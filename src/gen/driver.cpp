@@ -9,6 +9,7 @@
 #include "gen/enum_flags.h"
 #include "gen/function.h"
 #include "gen/interface_module.h"
+#include "gen/method.h"
 #include "gen/moved_items.h"
 #include "gen/object_module.h"
 #include "gen/struct_callbacks.h"
@@ -70,6 +71,7 @@ void genModule(CodeGen& cg, const APIMap& apis) {
   FixedAPIs fixed = fixedAPIs(cg.getAPIs(), apis);
   const APIMap walk = std::move(fixed.main);
   cg.recurseWithAPIs(std::move(fixed.loaded), [&] {
+    const FunctionSymbolIndex index(cg.getAPIs());
     for (const auto& [name, api] : walk) genAPIModule(cg, name, api);
   });
 }

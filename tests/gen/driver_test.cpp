@@ -106,8 +106,8 @@ TEST(GenModule, WalksTheFixedEntriesIntoTheirModules) {
   main.emplace(nm("GLib", "Source"), structWithCallbackField("prepare"));
   // A method whose result is a field callback: lookups see the callbacks.
   gir::Object thing = object(std::nullopt);
-  thing.objMethods = {method(nm("GLib", "get"), "g_thing_get", gir::MethodType::MemberFunction,
-                             callable({}, gir::interfaceType("GLib", "SourcePrepareFieldCallback")))};
+  thing.objMethods = {unresolvable(method(nm("GLib", "get"), "g_thing_get", gir::MethodType::MemberFunction,
+                                          callable({}, gir::interfaceType("GLib", "SourcePrepareFieldCallback"))))};
   main.emplace(nm("GLib", "Thing"), load::APIObject{thing});
 
   const ModuleInfo top = genNamespace("GLib", main, main);
@@ -140,7 +140,11 @@ struct Loaded {
 
 Loaded loadNamespace(const std::string& ns) {
   const auto [mainInfo, deps] = load::loadGIRInfo(false, ns, std::string("2.0"), {}, {});
-  auto [main, all] = load::filterAPIsAndDeps(load::defaultOverrides(), mainInfo, deps);
+  // The one GObject function whose argument type the GIR leaves out (an alias
+  // of a callback marked not introspectable); binding packages ignore it.
+  load::Overrides overrides = load::defaultOverrides();
+  overrides.ignoredAPIs.insert(nm("GObject", "signal_set_va_marshaller"));
+  auto [main, all] = load::filterAPIsAndDeps(overrides, mainInfo, deps);
   for (const auto& [name, api] : main) all.insert_or_assign(name, api);
   return {std::move(main), std::move(all)};
 }

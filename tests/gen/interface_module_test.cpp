@@ -73,18 +73,21 @@ TEST(InterfaceModule, GObjectInterfaceWithoutTypeInitEndsTheRun) {
 
 TEST(InterfaceModule, MethodsThatAreNamespaceFunctionsAreSkipped) {
   gir::Interface i = iface({}, std::nullopt);
-  i.ifMethods = {method(nm("Test", "shared"), "test_shared"), method(nm("Test", "moved"), "test_moved"),
-                 method(nm("Test", "own"), "test_own")};
+  i.ifMethods = {unresolvable(method(nm("Test", "shared"), "test_shared")),
+                 unresolvable(method(nm("Test", "moved"), "test_moved")),
+                 unresolvable(method(nm("Test", "own"), "test_own"))};
   APIMap apis;
   apis.emplace(nm("Test", "Iface"), load::APIInterface{i});
   apis.emplace(nm("Test", "shared"), load::APIFunction{function("test_shared")});
   apis.emplace(nm("Test", "moved"), load::APIFunction{function("test_moved", "Other.moved")});
   const ModuleInfo m = genInterfaceIn(apis, nm("Test", "Iface"));
   // The failures are comment tokens, each followed by the error.
-  EXPECT_EQ(comments(m), (std::vector<std::string>{"XXX Could not generate method Iface::moved",
-                                                   "Not implemented: function wrappers are not generated yet",
-                                                   "XXX Could not generate method Iface::own",
-                                                   "Not implemented: function wrappers are not generated yet"}));
+  auto error = [](const std::string& symbol) {
+    const std::string comment = unresolvedComment(symbol, "Test");
+    return comment.substr(3, comment.size() - 4);
+  };
+  EXPECT_EQ(comments(m), (std::vector<std::string>{"XXX Could not generate method Iface::moved", error("test_moved"),
+                                                   "XXX Could not generate method Iface::own", error("test_own")}));
   EXPECT_FALSE(contains(text(m), "shared"));
 }
 

@@ -71,10 +71,28 @@ TEST(IsNamespaceFunctionSymbol, OnlyLoadedFunctionsThatAreNotMoved) {
   EXPECT_FALSE(is("t_"));
 }
 
+TEST(GenMethod, MarkersWrapperExportAndMethodInformation) {
+  APIMap apis;
+  apis.emplace(nm("T", "Foo"), load::APIStruct{record()});
+  const gir::Method m = method(nm("T", "get_all"), "t_foo_get_all", MethodType::MemberFunction);
+  const ModuleInfo out = genIn(apis, nm("T", "Foo"), [&](CodeGen& cg) { genMethod(cg, nm("T", "Foo"), m); });
+  const std::string t = text(out);
+  EXPECT_TRUE(t.starts_with("-- method Foo::get_all\n-- method type : MemberFunction\n")) << t;
+  EXPECT_TRUE(contains(t, "foreign import ccall \"t_foo_get_all\" t_foo_get_all :: \n")) << t;
+  EXPECT_TRUE(t.ends_with("#if defined(ENABLE_OVERLOADING)\n#endif\n\n")) << t;
+  ASSERT_EQ(out.moduleExports.size(), 1u);
+  EXPECT_EQ(out.moduleExports[0],
+            (codegen::Export{codegen::ExportSymbol{codegen::NamedSubsection{codegen::NamedSection::MethodSection,
+                                                                            "getAll"}},
+                             "fooGetAll",
+                             {}}));
+  EXPECT_TRUE(out.bootCode.empty());
+}
+
 TEST(GenMethod, ErrorsTravelToTheCaller) {
   APIMap apis;
   apis.emplace(nm("T", "Foo"), load::APIStruct{record()});
-  const gir::Method m = method(nm("T", "get"), "t_foo_get");
+  const gir::Method m = unresolvable(method(nm("T", "get"), "t_foo_get"));
   EXPECT_EQ(fatalText([&] { genIn(apis, nm("T", "Foo"), [&](CodeGen& cg) { genMethod(cg, nm("T", "Foo"), m); }); }),
             "unwrapCodeGen:: The impossible happened!");
   // The result check runs for every kind of method, before anything else.
@@ -85,23 +103,34 @@ TEST(GenMethod, ErrorsTravelToTheCaller) {
       "couldn't find API description for T.Missing"));
 }
 
-TEST(GenFunction, FailedAndMovedFunctions) {
+TEST(GenFunction, WrappedFailedAndMovedFunctions) {
   APIMap apis;
   apis.emplace(nm("T", "foo_bar"), load::APIFunction{function("t_foo_bar")});
-  const ModuleInfo failed = genIn(apis, nm("T", "foo_bar"),
-                                  [&](CodeGen& cg) { genFunction(cg, nm("T", "foo_bar"), function("t_foo_bar")); });
-  EXPECT_EQ(text(failed),
-            "-- function foo_bar\n"
-            "-- XXX Could not generate function foo_bar\n"
-            "\n"
-            "-- Not implemented: function wrappers are not generated yet\n"
-            "\n");
+  auto gen = [&](const gir::Function& f) {
+    return genIn(apis, nm("T", "foo_bar"), [&](CodeGen& cg) { genFunction(cg, nm("T", "foo_bar"), f); });
+  };
+
+  const ModuleInfo wrapped = gen(function("t_foo_bar"));
+  EXPECT_TRUE(text(wrapped).starts_with("-- function foo_bar\n"));
+  EXPECT_TRUE(contains(text(wrapped), "foreign import ccall \"t_foo_bar\" t_foo_bar :: \n"));
+  ASSERT_EQ(wrapped.moduleCode.tokens.size(), 2u) << "one group and its empty line";
+  ASSERT_EQ(wrapped.moduleExports.size(), 1u);
+  EXPECT_EQ(wrapped.moduleExports[0],
+            (codegen::Export{codegen::ExportSymbol{codegen::NamedSubsection{codegen::NamedSection::MethodSection,
+                                                                            "fooBar"}},
+                             "fooBar",
+                             {}}));
+
+  gir::Function unresolved = function("t_foo_bar");
+  unresolved.fnCallable.callableResolvable = false;
+  const ModuleInfo failed = gen(unresolved);
+  EXPECT_EQ(text(failed), "-- function foo_bar\n"
+                          "-- XXX Could not generate function foo_bar\n"
+                          "\n" +
+                              unresolvedComment("t_foo_bar", "T") + "\n");
   EXPECT_TRUE(failed.moduleExports.empty());
 
-  const ModuleInfo moved = genIn(apis, nm("T", "foo_bar"), [&](CodeGen& cg) {
-    genFunction(cg, nm("T", "foo_bar"), function("t_foo_bar", "Other.foo_bar"));
-  });
-  EXPECT_TRUE(moved.moduleCode.empty());
+  EXPECT_TRUE(gen(function("t_foo_bar", "Other.foo_bar")).moduleCode.empty());
 }
 
 }  // namespace

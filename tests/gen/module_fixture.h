@@ -37,6 +37,19 @@ inline gir::Method method(Name name, std::string symbol, gir::MethodType type = 
   return gir::Method{std::move(name), std::move(symbol), type, std::nullopt, std::move(c)};
 }
 
+// The method with a C symbol that its typelib does not resolve: its wrapper
+// fails with a generation error.
+inline gir::Method unresolvable(gir::Method m) {
+  m.methodCallable.callableResolvable = false;
+  return m;
+}
+
+// The comment that the failure of an unresolvable symbol leaves.
+inline std::string unresolvedComment(const std::string& symbol, const std::string& ns) {
+  return "-- Bad introspection data: Could not resolve the symbol \u201c" + symbol + "\u201d in the \u201c" + ns +
+         "\u201d namespace, ignoring.\n";
+}
+
 inline gir::Object object(std::optional<Name> parent, std::string typeInit = "test_get_type") {
   gir::Object o{};
   o.objParent = std::move(parent);

@@ -9,8 +9,6 @@ namespace {
 
 using namespace module_testing;
 
-const char* const kPendingError = "-- Not implemented: function wrappers are not generated yet\n";
-
 // Asserts that the pieces occur in the text in this order.
 void expectInOrder(const std::string& text, const std::vector<std::string>& pieces) {
   size_t at = 0;
@@ -34,7 +32,8 @@ APIMap gtkAPIs(const gir::Object& widget) {
 TEST(ObjectModule, GObjectClass) {
   gir::Object widget = object(nm("GObject", "InitiallyUnowned"), "gtk_widget_get_type");
   widget.objInterfaces = {nm("Gtk", "Buildable")};
-  widget.objMethods = {method(nm("Gtk", "show"), "gtk_widget_show"), method(nm("Gtk", "hide"), "gtk_widget_hide")};
+  widget.objMethods = {unresolvable(method(nm("Gtk", "show"), "gtk_widget_show")),
+                       unresolvable(method(nm("Gtk", "hide"), "gtk_widget_hide"))};
   // Ignored for GObject classes.
   widget.objGetValueFunc = "gtk_value_get_widget";
   widget.objSetValueFunc = "gtk_value_set_widget";
@@ -50,9 +49,9 @@ TEST(ObjectModule, GObjectClass) {
                     // method list, property labels and signal list blocks
                     "#if defined(ENABLE_OVERLOADING)\n#endif\n\n#if defined(ENABLE_OVERLOADING)\n#endif\n\n"
                     "#if defined(ENABLE_OVERLOADING)\n#endif\n\n",
-                    "-- XXX Could not generate method Widget::show\n", kPendingError,
+                    "-- XXX Could not generate method Widget::show\n" + unresolvedComment("gtk_widget_show", "Gtk"),
                     "#if defined(ENABLE_OVERLOADING)\n#endif\n\n",
-                    "-- XXX Could not generate method Widget::hide\n", kPendingError});
+                    "-- XXX Could not generate method Widget::hide\n" + unresolvedComment("gtk_widget_hide", "Gtk")});
   EXPECT_FALSE(contains(t, "gv_get_"));
   EXPECT_FALSE(contains(t, "-- method "));
   // Failed methods leave no export.

@@ -21,8 +21,8 @@ const std::string kNewtype =
     "\n";
 
 std::vector<gir::Method> methods() {
-  return {method(nm("Test", "a"), "test_foo_a"), method(nm("Test", "shared"), "test_shared"),
-          method(nm("Test", "b"), "test_foo_b", gir::MethodType::Constructor)};
+  return {unresolvable(method(nm("Test", "a"), "test_foo_a")), unresolvable(method(nm("Test", "shared"), "test_shared")),
+          unresolvable(method(nm("Test", "b"), "test_foo_b", gir::MethodType::Constructor))};
 }
 
 TEST(StructModule, StructsAndUnionsShareOneLayout) {
@@ -40,10 +40,8 @@ TEST(StructModule, StructsAndUnionsShareOneLayout) {
   // The method whose symbol is a namespace-level function leaves no text; the
   // failed ones leave a line and the error, and no method information.
   const std::string expected = kNewtype +
-                               "-- XXX Could not generate method Foo::a\n"
-                               "-- Not implemented: function wrappers are not generated yet\n"
-                               "-- XXX Could not generate method Foo::b\n"
-                               "-- Not implemented: function wrappers are not generated yet\n"
+                               "-- XXX Could not generate method Foo::a\n" + unresolvedComment("test_foo_a", "Test") +
+                               "-- XXX Could not generate method Foo::b\n" + unresolvedComment("test_foo_b", "Test") +
                                "#if defined(ENABLE_OVERLOADING)\n"
                                "#endif\n"
                                "\n";
