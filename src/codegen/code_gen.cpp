@@ -185,7 +185,7 @@ void CodeGen::storeSubmodule(const std::string& key, ModuleInfo child) {
   if (it == module_.submodules.end()) {
     module_.submodules.emplace(key, std::move(child));
   } else {
-    it->second = mergeSubmodule(std::move(child), *it->second);
+    it->second = mergeSubmodule(std::move(child), std::move(it->second).release());
   }
 }
 

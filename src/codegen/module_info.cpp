@@ -30,7 +30,7 @@ void mergeInfoStateInto(ModuleInfo& parent, ModuleInfo child) {
     if (it == parent.submodules.end()) {
       parent.submodules.emplace(key, std::move(sub));
     } else {
-      it->second = mergeSubmodule(*it->second, *sub);
+      it->second = mergeSubmodule(std::move(it->second).release(), std::move(sub).release());
     }
   }
   parent.moduleDeps.merge(child.moduleDeps);
