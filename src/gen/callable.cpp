@@ -1,6 +1,5 @@
 #include "gen/callable.h"
 
-#include <optional>
 #include <vector>
 
 #include "codegen/symbol_naming.h"
@@ -34,40 +33,6 @@ void writeImportTypes(CodeGen& cg, const gir::Callable& callable) {
   cg.line(codegen::typeShow(codegen::io(result)));
 }
 
-// The first interface name, anywhere inside the type, that is not among the
-// loaded APIs (such as a callback type marked not introspectable).
-std::optional<gir::Name> unloadedInterface(const CodeGen& cg, const gir::Type& t) {
-  if (const auto* i = t.as<gir::TInterface>()) {
-    if (cg.getAPIs().count(i->name)) return std::nullopt;
-    return i->name;
-  }
-  std::vector<const gir::Type*> inner;
-  if (const auto* a = t.as<gir::TCArray>()) inner = {&*a->elementType};
-  if (const auto* a = t.as<gir::TGArray>()) inner = {&*a->elementType};
-  if (const auto* a = t.as<gir::TPtrArray>()) inner = {&*a->elementType};
-  if (const auto* l = t.as<gir::TGList>()) inner = {&*l->elementType};
-  if (const auto* l = t.as<gir::TGSList>()) inner = {&*l->elementType};
-  if (const auto* h = t.as<gir::TGHash>()) inner = {&*h->keyType, &*h->valueType};
-  if (const auto* c = t.as<gir::TGClosure>(); c && c->closureType) inner = {&**c->closureType};
-  for (const gir::Type* e : inner) {
-    if (auto name = unloadedInterface(cg, *e)) return name;
-  }
-  return std::nullopt;
-}
-
-// Every type of the callable must name loaded entries; the lookups of the
-// conversions would otherwise end the run.
-void checkTypesLoaded(const CodeGen& cg, const gir::Callable& callable, std::string_view label) {
-  auto check = [&](const gir::Type& t, const std::string& what) {
-    if (const auto name = unloadedInterface(cg, t)) {
-      CodeGen::missingInfoError("The type \u201c" + name->namespace_ + "." + name->name + "\u201d of " + what + " of \u201c" +
-                                std::string(label) + "\u201d is not among the loaded APIs.");
-    }
-  };
-  for (const gir::Arg& a : callable.args) check(a.argType, "the argument \u201c" + a.argCName + "\u201d");
-  if (callable.returnType) check(*callable.returnType, "the result");
-}
-
 }  // namespace
 
 std::string importName(std::string_view symbol) {
@@ -83,7 +48,6 @@ void genCCallableWrapper(CodeGen& cg, const gir::Name& name, const std::string& 
                            name.namespace_ + "\u201d namespace, ignoring.");
   }
   checkCallableIndices(callable, symbol);
-  checkTypesLoaded(cg, callable, symbol);
   writeCallableDump(cg, callable);
   const gir::Callable adjusted = fixupCallerAllocates(callable);
   const std::string hImport = importName(symbol);
@@ -99,7 +63,6 @@ void genDynamicCallableWrapper(CodeGen& cg, const gir::Name& name, const std::st
                                const gir::Callable& callable) {
   const std::string label = name.namespace_ + "." + name.name;
   checkCallableIndices(callable, label);
-  checkTypesLoaded(cg, callable, label);
   writeCallableDump(cg, callable);
   gir::Callable adjusted = fixupCallerAllocates(callable);
   for (gir::Arg& a : adjusted.args) {

@@ -56,12 +56,12 @@ TEST(GenCCallableWrapper, SymbolWithoutUnderscoreAndUnloadedTypes) {
       text([](CodeGen& cg) { genCCallableWrapper(cg, Name{"Test", "free"}, "XFree", callable({}, kInt)); });
   EXPECT_TRUE(contains(wrapper, "foreign import ccall \"XFree\" _XFree :: \n    IO Int32\n")) << wrapper;
   EXPECT_TRUE(contains(wrapper, "    result <- _XFree\n")) << wrapper;
-  // A type that loading left out (not introspectable) fails the wrapper alone.
-  EXPECT_EQ(errorText([](CodeGen& cg) {
+  // A type that loading left out (not introspectable) is an input problem
+  // that ends the run.
+  EXPECT_NE(fatalText([](CodeGen& cg) {
               genCCallableWrapper(cg, Name{"Test", "f"}, "test_f", callable({arg("x", gir::TGList{iface("Missing")})}));
-            }),
-            "Missing info: The type \u201cTest.Missing\u201d of the argument \u201cx\u201d of \u201ctest_f\u201d is not "
-            "among the loaded APIs.");
+            }).find("couldn't find API description for Test.Missing"),
+            std::string::npos);
 }
 
 TEST(GenDynamicCallableWrapper, TakesThePointerAndEveryClosureArgument) {
