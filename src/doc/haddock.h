@@ -8,6 +8,8 @@
 
 #include "codegen/code_gen.h"
 #include "codegen/module_info.h"
+#include "gir/arg.h"
+#include "gir/callable.h"
 #include "gir/documentation.h"
 
 namespace corvane::doc {
@@ -30,5 +32,20 @@ void deprecatedPragma(codegen::CodeGen& cg, std::string_view name,
 // Pending: writes nothing until documentation rendering exists.
 void addSectionDocumentation(codegen::CodeGen& cg, const codegen::HaddockSection& section,
                              const gir::Documentation& documentation);
+
+// The entry's documentation, converted from its GIR markup, as a Haddock
+// comment at the position.
+// Pending: writes nothing until documentation rendering exists.
+void writeDocumentation(codegen::CodeGen& cg, RelativeDocPosition position, const gir::Documentation& documentation);
+
+// The comment after a parameter's type line, from the argument's C name and
+// documentation.
+// Pending: writes nothing until documentation rendering exists.
+void writeArgDocumentation(codegen::CodeGen& cg, const gir::Arg& arg);
+
+// The comment after the result line; `skipReturn` tells whether the result
+// is dropped.
+// Pending: writes nothing until documentation rendering exists.
+void writeReturnDocumentation(codegen::CodeGen& cg, const gir::Callable& callable, bool skipReturn);
 
 }  // namespace corvane::doc

@@ -10,4 +10,13 @@ void deprecatedPragma(codegen::CodeGen&, std::string_view, const std::optional<g
 // Will append the rendered documentation to the section's text.
 void addSectionDocumentation(codegen::CodeGen&, const codegen::HaddockSection&, const gir::Documentation&) {}
 
+// Will write the rendered documentation of the entry.
+void writeDocumentation(codegen::CodeGen&, RelativeDocPosition, const gir::Documentation&) {}
+
+// Will write the rendered documentation of the argument.
+void writeArgDocumentation(codegen::CodeGen&, const gir::Arg&) {}
+
+// Will write the rendered documentation of the result.
+void writeReturnDocumentation(codegen::CodeGen&, const gir::Callable&, bool) {}
+
 }  // namespace corvane::doc

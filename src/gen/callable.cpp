@@ -4,7 +4,6 @@
 
 #include "codegen/symbol_naming.h"
 #include "codegen/type_rep.h"
-#include "doc/callable_docs.h"
 #include "doc/haddock.h"
 #include "gen/callable_body.h"
 #include "gen/callable_dump.h"

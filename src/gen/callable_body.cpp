@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "codegen/symbol_naming.h"
-#include "doc/callable_docs.h"
+#include "doc/haddock.h"
 #include "gen/call_steps.h"
 #include "gen/callback_args.h"
 #include "gen/in_args.h"
