@@ -6,7 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-"$root/out"}
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build"
+cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+cmake --build "$root/build" --target corvane_cli
 mkdir -p "$out"
 "$root/build/corvane" generate GLib 2.0 --output "$out"
 echo "Wrote $(find "$out/GI" -name '*.hs' | wc -l) modules of GLib 2.0 under $out/GI"
