@@ -1,7 +1,5 @@
 #include "gen/callable.h"
 
-#include <vector>
-
 #include "codegen/symbol_naming.h"
 #include "codegen/type_rep.h"
 #include "doc/haddock.h"
@@ -25,9 +23,9 @@ void writeImportTypes(CodeGen& cg, const gir::Callable& callable) {
   for (const gir::Arg& a : callable.args) {
     TypeRep t = marshal::foreignType(cg, a.argType);
     if (a.direction != gir::Direction::DirectionIn && !a.argCallerAllocates) t = codegen::ptr(std::move(t));
-    cg.line(util::padTo(40, codegen::typeShow(t) + " -> ") + "-- " + a.argCName + " : " + util::tshow(a.argType));
+    cg.line(util::withComment(codegen::typeShow(t) + " -> ", a.argCName + " : " + util::tshow(a.argType)));
   }
-  if (callable.callableThrows) cg.line(util::padTo(40, "Ptr (Ptr GError) -> ") + "-- error");
+  if (callable.callableThrows) cg.line(util::withComment("Ptr (Ptr GError) -> ", "error"));
   const TypeRep result = callable.returnType ? marshal::foreignType(cg, *callable.returnType) : codegen::con0("()");
   cg.line(codegen::typeShow(codegen::io(result)));
 }
