@@ -59,7 +59,8 @@ std::optional<Constructor> cArrayPacker(const gir::TCArray& a) {
   return std::nullopt;
 }
 
-// Rule 16: values whose two representations differ only in form.
+// Values whose two representations differ only in form, by the Haskell and
+// the foreign type texts.
 std::optional<Constructor> textRule(const std::string& h, const std::string& f) {
   struct Row {
     const char* h;
