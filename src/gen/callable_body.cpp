@@ -49,10 +49,10 @@ void writeStatements(CodeGen& cg, const marshal::Statements& statements) {
   for (const std::string& s : statements) cg.line(s);
 }
 
-// The call and everything after it up to the return line; `throws` tells
-// whether this runs inside the exception frame.
+// The call and everything after it up to the return line; a throwing call
+// runs inside the exception frame.
 void writeCallSteps(CodeGen& cg, const gir::Name& name, const ForeignSymbol& symbol, const Callable& callable,
-                    const std::vector<std::string>& prepared, const NameMap& nameMap, bool throws) {
+                    const std::vector<std::string>& prepared, const NameMap& nameMap) {
   writeForeignCall(cg, callable, symbol, prepared);
   peekOutArrayLengths(cg, callable, nameMap);
   const std::optional<std::string> result = convertResult(cg, name, callable, nameMap);
@@ -60,7 +60,7 @@ void writeCallSteps(CodeGen& cg, const gir::Name& name, const ForeignSymbol& sym
   releaseCallScopeCallbacks(cg, callable, nameMap);
   touchInArgs(cg, callable.args);
   writeStatements(cg, freeInArgs(cg, marshal::freeInArg, callable, nameMap));
-  writeReturnLine(cg, callable.returnType, callable.skipReturn, throws, result, outValues);
+  writeReturnLine(cg, callable.returnType, callable.skipReturn, callable.callableThrows, result, outValues);
 }
 
 void writeErrorSteps(CodeGen& cg, const Callable& callable, const NameMap& nameMap) {
@@ -85,11 +85,11 @@ void writeBody(CodeGen& cg, const gir::Name& name, const ForeignSymbol& symbol, 
   bindCallbackClosures(cg, callable, nameMap);
 
   if (!callable.callableThrows) {
-    writeCallSteps(cg, name, symbol, callable, prepared, nameMap, false);
+    writeCallSteps(cg, name, symbol, callable, prepared, nameMap);
     return;
   }
   cg.line("onException (do");
-  cg.indent([&] { writeCallSteps(cg, name, symbol, callable, prepared, nameMap, true); });
+  cg.indent([&] { writeCallSteps(cg, name, symbol, callable, prepared, nameMap); });
   cg.line(" ) (do");
   cg.indent([&] { writeErrorSteps(cg, callable, nameMap); });
   cg.line(" )");
