@@ -62,6 +62,24 @@ namespace {
 
 std::string str(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : std::string(); }
 
+// An attribute value as the SAX2 events give it. Without entity substitution
+// the parser hands every "&" of a value (from "&amp;" or "&#38;") on as the
+// reference "&#38;", leaving its decoding to the receiver; a literal "&"
+// cannot occur, so each "&#38;" stands for one "&".
+std::string attributeValue(const xmlChar* begin, const xmlChar* end) {
+  const std::string_view raw(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
+  static constexpr std::string_view kAmpersand = "&#38;";
+  std::string value;
+  value.reserve(raw.size());
+  size_t pos = 0;
+  for (size_t amp; (amp = raw.find(kAmpersand, pos)) != std::string_view::npos; pos = amp + kAmpersand.size()) {
+    value.append(raw.substr(pos, amp - pos));
+    value += '&';
+  }
+  value.append(raw.substr(pos));
+  return value;
+}
+
 // Builds the tree straight from the parser's SAX2 events: no intermediate
 // libxml2 tree is built and freed.
 class TreeBuilder {
@@ -76,9 +94,7 @@ class TreeBuilder {
     // Five pointers per attribute: local name, prefix, URI, value start and end.
     for (int i = 0; i < nAttributes; ++i) {
       const xmlChar** a = attributes + 5 * i;
-      e->attributes.push_back(Attribute{makeName(a[0], a[1], a[2]),
-                                        std::string(reinterpret_cast<const char*>(a[3]),
-                                                    static_cast<size_t>(a[4] - a[3]))});
+      e->attributes.push_back(Attribute{makeName(a[0], a[1], a[2]), attributeValue(a[3], a[4])});
     }
     std::stable_sort(e->attributes.begin(), e->attributes.end(),
                      [](const Attribute& x, const Attribute& y) { return x.name < y.name; });

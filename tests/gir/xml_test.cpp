@@ -91,6 +91,14 @@ TEST(Xml, NamespaceUrisAndForms) {
             "namePrefix = Just \"cc\"},\"AType\")], elementNodes = []}");
 }
 
+// References in attribute values stand for their characters, as in text.
+TEST(Xml, AttributeReferencesAreReplaced) {
+  const auto doc = parseXml("<a v='x &amp; y &#38; z &lt;&#60; &amp;#38; &quot;&apos;'>t &amp; u</a>", "refs.gir");
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(lookupAttr(xmlLocalName("v"), *doc.value().root), "x & y & z << &#38; \"'");
+  EXPECT_EQ(getElementContent(*doc.value().root), "t & u");
+}
+
 TEST(Xml, MalformedAndHostileInput) {
   EXPECT_FALSE(parseXml("<a><b></a>", "bad.gir").ok());
   EXPECT_NE(parseXml("<a><b></a>", "bad.gir").error().find("bad.gir"), std::string::npos);
