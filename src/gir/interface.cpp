@@ -12,14 +12,10 @@ std::pair<Name, Interface> parseInterface(const ParseContext& ctx) {
   std::vector<Signal> signals = parseChildrenWithNSName(ctx, GIRXMLNamespace::GLibGIRNS, "signal", parseSignal);
   // Read as methods, functions, constructors; kept as constructors, methods,
   // functions.
-  auto ordinary = parseChildrenWithLocalName(
-      ctx, "method", [](const ParseContext& c) { return parseMethod(c, MethodType::OrdinaryMethod); });
-  auto functions = parseChildrenWithLocalName(
-      ctx, "function", [](const ParseContext& c) { return parseMethod(c, MethodType::MemberFunction); });
-  std::vector<Method> methods = parseChildrenWithLocalName(
-      ctx, "constructor", [](const ParseContext& c) { return parseMethod(c, MethodType::Constructor); });
-  methods.insert(methods.end(), ordinary.begin(), ordinary.end());
-  methods.insert(methods.end(), functions.begin(), functions.end());
+  std::vector<Method> ordinary = parseMethodsOfType(ctx, MethodType::OrdinaryMethod);
+  std::vector<Method> functions = parseMethodsOfType(ctx, MethodType::MemberFunction);
+  std::vector<Method> constructors = parseMethodsOfType(ctx, MethodType::Constructor);
+  std::vector<Method> methods = joinMethodGroups(std::move(constructors), std::move(ordinary), std::move(functions));
   Documentation doc = parseDocumentation(ctx);
   Interface iface{queryAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, "get-type"),
                   queryCType(ctx),

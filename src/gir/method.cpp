@@ -1,5 +1,8 @@
 #include "gir/method.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "gir/function.h"
 
 namespace corvane::gir {
@@ -18,6 +21,19 @@ Arg parseInstanceParameter(const ParseContext& ctx) {
   return std::move(lists[0][0]);
 }
 
+// The element that declares a method of the type.
+const char* methodElementName(MethodType type) {
+  switch (type) {
+    case MethodType::Constructor:
+      return "constructor";
+    case MethodType::MemberFunction:
+      return "function";
+    case MethodType::OrdinaryMethod:
+      break;
+  }
+  return "method";
+}
+
 }  // namespace
 
 Method parseMethod(const ParseContext& ctx, MethodType type) {
@@ -33,16 +49,25 @@ Method parseMethod(const ParseContext& ctx, MethodType type) {
   return Method{std::move(name), std::move(symbol), type, std::move(movedTo), std::move(callable)};
 }
 
-std::vector<Method> parseConstructorsMethodsFunctions(const ParseContext& ctx) {
-  auto methods = parseChildrenWithLocalName(
-      ctx, "constructor", [](const ParseContext& c) { return parseMethod(c, MethodType::Constructor); });
-  auto ordinary = parseChildrenWithLocalName(
-      ctx, "method", [](const ParseContext& c) { return parseMethod(c, MethodType::OrdinaryMethod); });
-  auto functions = parseChildrenWithLocalName(
-      ctx, "function", [](const ParseContext& c) { return parseMethod(c, MethodType::MemberFunction); });
-  methods.insert(methods.end(), ordinary.begin(), ordinary.end());
-  methods.insert(methods.end(), functions.begin(), functions.end());
+std::vector<Method> parseMethodsOfType(const ParseContext& ctx, MethodType type) {
+  return parseChildrenWithLocalName(ctx, methodElementName(type),
+                                    [type](const ParseContext& c) { return parseMethod(c, type); });
+}
+
+std::vector<Method> joinMethodGroups(std::vector<Method> constructors, std::vector<Method> ordinary,
+                                     std::vector<Method> functions) {
+  std::vector<Method> methods = std::move(constructors);
+  methods.reserve(methods.size() + ordinary.size() + functions.size());
+  std::move(ordinary.begin(), ordinary.end(), std::back_inserter(methods));
+  std::move(functions.begin(), functions.end(), std::back_inserter(methods));
   return methods;
+}
+
+std::vector<Method> parseConstructorsMethodsFunctions(const ParseContext& ctx) {
+  std::vector<Method> constructors = parseMethodsOfType(ctx, MethodType::Constructor);
+  std::vector<Method> ordinary = parseMethodsOfType(ctx, MethodType::OrdinaryMethod);
+  std::vector<Method> functions = parseMethodsOfType(ctx, MethodType::MemberFunction);
+  return joinMethodGroups(std::move(constructors), std::move(ordinary), std::move(functions));
 }
 
 Show toShow(MethodType t) {

@@ -29,6 +29,15 @@ struct Method {
 // A "constructor", "function" or "method" element inside a type.
 Method parseMethod(const ParseContext& ctx, MethodType type);
 
+// The children of the current element that declare methods of one type:
+// "constructor", "method" or "function" elements, in document order.
+std::vector<Method> parseMethodsOfType(const ParseContext& ctx, MethodType type);
+
+// The methods of a type as it keeps them: constructors, then ordinary
+// methods, then static functions.
+std::vector<Method> joinMethodGroups(std::vector<Method> constructors, std::vector<Method> ordinary,
+                                     std::vector<Method> functions);
+
 // The "constructor", then "method", then "function" children of the current
 // element, each group read in document order; the result keeps that order.
 std::vector<Method> parseConstructorsMethodsFunctions(const ParseContext& ctx);

@@ -35,14 +35,12 @@ std::string internalTypeInit(const ParseContext& ctx, const Name& name) {
 std::pair<Name, Object> parseObject(const ParseContext& ctx) {
   Name name = parseName(ctx);
   Documentation doc = parseDocumentation(ctx);
-  auto ordinary = parseChildrenWithLocalName(
-      ctx, "method", [](const ParseContext& c) { return parseMethod(c, MethodType::OrdinaryMethod); });
-  std::vector<Method> methods = parseChildrenWithLocalName(
-      ctx, "constructor", [](const ParseContext& c) { return parseMethod(c, MethodType::Constructor); });
-  auto functions = parseChildrenWithLocalName(
-      ctx, "function", [](const ParseContext& c) { return parseMethod(c, MethodType::MemberFunction); });
-  methods.insert(methods.end(), ordinary.begin(), ordinary.end());
-  methods.insert(methods.end(), functions.begin(), functions.end());
+  // Read as methods, constructors, functions; kept as constructors, methods,
+  // functions.
+  std::vector<Method> ordinary = parseMethodsOfType(ctx, MethodType::OrdinaryMethod);
+  std::vector<Method> constructors = parseMethodsOfType(ctx, MethodType::Constructor);
+  std::vector<Method> functions = parseMethodsOfType(ctx, MethodType::MemberFunction);
+  std::vector<Method> methods = joinMethodGroups(std::move(constructors), std::move(ordinary), std::move(functions));
   std::optional<Name> parent;
   if (const auto text = queryAttr(ctx, "parent")) parent = qualifyName(ctx, *text);
   std::vector<Name> interfaces = parseChildrenWithLocalName(ctx, "implements", parseName);
