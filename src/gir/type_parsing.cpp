@@ -40,12 +40,18 @@ const char* const kNoType = "Did not find a type for the element.";
 const char* const kMoreThanOne = "Found more than one type for the element.";
 const char* const kUnexpectedNone = "Unexpected \"none\" type.";
 
-// The single present type of a list of type children.
-Type singleType(const ParseContext& ctx, const std::vector<TypeEntry>& entries) {
+// The single entry of a list of type children.
+TypeEntry singleEntry(const ParseContext& ctx, const std::vector<TypeEntry>& entries) {
   if (entries.empty()) parseError(ctx, kNoType);
   if (entries.size() > 1) parseError(ctx, kMoreThanOne);
-  if (!entries[0]) parseError(ctx, kUnexpectedNone);
-  return *entries[0];
+  return entries[0];
+}
+
+// The single present type of a list of type children.
+Type singleType(const ParseContext& ctx, const std::vector<TypeEntry>& entries) {
+  TypeEntry entry = singleEntry(ctx, entries);
+  if (!entry) parseError(ctx, kUnexpectedNone);
+  return std::move(*entry);
 }
 
 Type parseListElementType(const ParseContext& ctx) {
@@ -133,12 +139,7 @@ std::vector<TypeEntry> parseTypeElements(const ParseContext& ctx) {
 
 Type parseType(const ParseContext& ctx) { return singleType(ctx, parseTypeElements(ctx)); }
 
-std::optional<Type> parseOptionalType(const ParseContext& ctx) {
-  const auto entries = parseTypeElements(ctx);
-  if (entries.empty()) parseError(ctx, kNoType);
-  if (entries.size() > 1) parseError(ctx, kMoreThanOne);
-  return entries[0];
-}
+std::optional<Type> parseOptionalType(const ParseContext& ctx) { return singleEntry(ctx, parseTypeElements(ctx)); }
 
 std::string parseCType(const ParseContext& ctx) { return getAttrWithNamespace(ctx, GIRXMLNamespace::CGIRNS, "type"); }
 
