@@ -11,7 +11,7 @@ namespace {
 
 struct FieldShape {
   Type type;
-  std::optional<bool> isPointer;
+  std::optional<bool> isPointer;  // true for a field that names a callback
   std::optional<Callback> callback;
 };
 
@@ -68,7 +68,7 @@ std::optional<Field> parseField(const ParseContext& ctx) {
   return Field{std::move(name),
                introspectable && !isPrivate,
                std::move(shape->type),
-               shape->callback ? std::optional<bool>(true) : shape->isPointer,
+               shape->isPointer,
                std::move(shape->callback),
                util::Deferred<int64_t>::pending(std::move(offsetText)),
                fieldFlags(readable, writable),
