@@ -63,24 +63,19 @@ void writeReturnLine(CodeGen& cg, const std::optional<gir::Type>& returnType, bo
                      const std::optional<std::string>& result, const std::vector<std::string>& outArgs) {
   const bool dropped =
       skipReturn || !returnType || (throws && *returnType == gir::basic(gir::BasicType::TBoolean));
-  if (dropped) {
-    if (outArgs.empty()) {
-      cg.line("return ()");
-    } else if (outArgs.size() == 1) {
-      cg.line("return " + outArgs.front());
-    } else {
-      cg.line("return (" + util::joinWith(", ", outArgs) + ")");
-    }
-    return;
+  std::vector<std::string> values;
+  if (!dropped) {
+    if (!result) util::terror("convertResult: unreachable code reached, bug!");
+    values.push_back(*result);
   }
-  if (!result) util::terror("convertResult: unreachable code reached, bug!");
-  if (outArgs.empty()) {
-    cg.line("return " + *result);
-    return;
-  }
-  std::vector<std::string> values{*result};
   values.insert(values.end(), outArgs.begin(), outArgs.end());
-  cg.line("return (" + util::joinWith(", ", values) + ")");
+  if (values.empty()) {
+    cg.line("return ()");
+  } else if (values.size() == 1) {
+    cg.line("return " + values.front());
+  } else {
+    cg.line("return (" + util::joinWith(", ", values) + ")");
+  }
 }
 
 }  // namespace corvane::gen
