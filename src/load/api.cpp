@@ -73,17 +73,19 @@ std::pair<Name, API> parseKind(const gir::ParseContext& ctx, DeclarationKind kin
 
 }  // namespace
 
+std::optional<IncludePair> readIncludePair(const Element& include) {
+  auto name = attr(include, "name");
+  auto version = attr(include, "version");
+  if (!name || !version) return std::nullopt;
+  return IncludePair{std::move(*name), std::move(*version)};
+}
+
 GIRInfoParse parseGIRDocument(std::shared_ptr<const gir::AliasMap> aliases, const Element& root) {
   GIRInfoParse parse{{}, {}, {}, std::move(aliases)};
   for (const ElementPtr& child : gir::subelements(root)) {
     const std::string& local = gir::localName(*child);
     if (local == "include") {
-      auto name = attr(*child, "name");
-      auto version = attr(*child, "version");
-      if (name && version)
-        parse.girIPIncludes.emplace_back(IncludePair{std::move(*name), std::move(*version)});
-      else
-        parse.girIPIncludes.emplace_back(std::nullopt);
+      parse.girIPIncludes.push_back(readIncludePair(*child));
     } else if (local == "package") {
       parse.girIPPackage.push_back(attr(*child, "name"));
     } else if (local == "namespace") {
@@ -112,7 +114,7 @@ util::Result<GIRNamespace> selectGIRNamespace(const GIRInfoParse& parse) {
 std::vector<GIRDeclaration> walkGIRNamespace(const GIRNamespace& ns) {
   std::vector<GIRDeclaration> declarations;
   for (const ElementPtr& child : gir::subelements(*ns.nsElement)) {
-    if (attr(*child, "introspectable") == "0") continue;
+    if (gir::isNotIntrospectable(*child)) continue;
     const std::string& local = gir::localName(*child);
     const auto rule = std::find_if(kElementTable.begin(), kElementTable.end(),
                                    [&](const ElementRule& r) { return r.localName == local; });
