@@ -93,6 +93,10 @@ struct GIRInfo {
 // (name, version) of an "include" element.
 using IncludePair = std::pair<std::string, std::string>;
 
+// The pair of an "include" element's name and version attributes; nothing
+// when either is missing.
+std::optional<IncludePair> readIncludePair(const gir::Element& include);
+
 // A namespace element with both its name and its version, not yet walked.
 struct GIRNamespace {
   std::string nsName;

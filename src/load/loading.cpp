@@ -163,11 +163,8 @@ class Loader {
 
 std::set<IncludePair> documentIncludes(const gir::Document& document) {
   std::set<IncludePair> includes;
-  for (const auto& element : gir::childElemsWithLocalName("include", *document.root)) {
-    auto name = gir::lookupAttr(gir::xmlLocalName("name"), *element);
-    auto version = gir::lookupAttr(gir::xmlLocalName("version"), *element);
-    if (name && version) includes.emplace(std::move(*name), std::move(*version));
-  }
+  for (const auto& element : gir::childElemsWithLocalName("include", *document.root))
+    if (auto pair = readIncludePair(*element)) includes.insert(std::move(*pair));
   return includes;
 }
 
