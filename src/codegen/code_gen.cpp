@@ -173,10 +173,10 @@ void CodeGen::prependSectionFormattedDocs(const HaddockSection& section, std::st
 
 void CodeGen::addQualifiedImport(const ModulePath& path) { module_.qualifiedImports.insert(path); }
 
-void CodeGen::mergeChildCode(ModuleInfo child) {
+Code CodeGen::mergeChild(ModuleInfo child) {
   Code code = std::move(child.moduleCode);
   mergeInfoStateInto(module_, std::move(child));
-  module_.moduleCode.append(std::move(code));
+  return code;
 }
 
 void CodeGen::storeSubmodule(const std::string& key, ModuleInfo child) {

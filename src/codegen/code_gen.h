@@ -294,8 +294,9 @@ class CodeGen {
     return runNested(childModuleInfo(module_), state_, action);
   }
 
-  // Merges a finished child and appends its code to the module code.
-  void mergeChildCode(ModuleInfo child);
+  // Merges a finished child into the module and gives back the child's code
+  // for the caller to place.
+  Code mergeChild(ModuleInfo child);
 
   template <class F>
   void submoduleFrom(const std::vector<std::string>& components, size_t first, F& action);
@@ -311,8 +312,7 @@ class CodeGen {
 template <class F>
 detail::ActionResult<F> CodeGen::group(F&& action) {
   auto [value, child] = runInChildModule(action);
-  Code code = std::move(child.moduleCode);
-  mergeInfoStateInto(module_, std::move(child));
+  Code code = mergeChild(std::move(child));
   module_.moduleCode.append(CodeToken::Group{std::move(code)});
   module_.moduleCode.append(CodeToken::Line{""});
   return std::move(value).take();
@@ -321,8 +321,7 @@ detail::ActionResult<F> CodeGen::group(F&& action) {
 template <class F>
 detail::ActionResult<F> CodeGen::indent(F&& action) {
   auto [value, child] = runInChildModule(action);
-  Code code = std::move(child.moduleCode);
-  mergeInfoStateInto(module_, std::move(child));
+  Code code = mergeChild(std::move(child));
   module_.moduleCode.append(CodeToken::Indent{std::move(code)});
   return std::move(value).take();
 }
@@ -333,8 +332,7 @@ detail::ActionResult<F> CodeGen::cppIf(const CPPGuard& guard, F&& action) {
   CGState inner = state_;
   inner.cgsCPPConditionals.insert(inner.cgsCPPConditionals.begin(), condition);
   auto [value, child] = runNested(childModuleInfo(module_), std::move(inner), action);
-  Code code = std::move(child.moduleCode);
-  mergeInfoStateInto(module_, std::move(child));
+  Code code = mergeChild(std::move(child));
   module_.moduleCode.append(CodeToken::CPPBlock{condition, std::move(code)});
   module_.moduleCode.append(CodeToken::Line{""});
   return std::move(value).take();
@@ -343,8 +341,7 @@ detail::ActionResult<F> CodeGen::cppIf(const CPPGuard& guard, F&& action) {
 template <class F>
 detail::ActionResult<F> CodeGen::hsBoot(F&& action) {
   auto [value, child] = runInChildModule(action);
-  Code code = std::move(child.moduleCode);
-  mergeInfoStateInto(module_, std::move(child));
+  Code code = mergeChild(std::move(child));
   module_.bootCode.append(addGuards(state_.cgsCPPConditionals, std::move(code)));
   return std::move(value).take();
 }
@@ -372,7 +369,8 @@ detail::ActionResult<F> CodeGen::handleCGExc(H&& handler, F&& action) {
   std::optional<CGError> failure;
   try {
     auto [value, child] = runInChildModule(action);
-    mergeChildCode(std::move(child));
+    Code code = mergeChild(std::move(child));
+    module_.moduleCode.append(std::move(code));
     return std::move(value).take();
   } catch (const CGError& e) {
     failure = e;
@@ -402,7 +400,8 @@ void CodeGen::recurseWithAPIs(APIMap apis, F&& action) {
     ~ConfigSwap() { slot = saved; }
   } swap{config_, std::exchange(config_, &inner)};
   auto [value, child] = runInChildModule(action);
-  mergeChildCode(std::move(child));
+  Code code = mergeChild(std::move(child));
+  module_.moduleCode.append(std::move(code));
 }
 
 // ---- Runners ------------------------------------------------------------------------
