@@ -111,9 +111,7 @@ std::optional<ElementPtr> applyEffect(const GIRRule& rule, const ElementPtr& ele
       return std::make_shared<const Element>(e->withoutAttribute(r.attribute));
     }
     std::optional<ElementPtr> operator()(const GIRAddNode& r) const {
-      for (const auto& child : e->nodes)
-        if (const auto* c = std::get_if<ElementPtr>(&child))
-          if ((*c)->name.localName == r.element.localName) return e;
+      if (gir::firstChildWithLocalName(r.element.localName, *e)) return e;
       auto copy = std::make_shared<Element>(*e);
       copy->nodes.emplace_back(std::make_shared<const Element>(Element{r.element, {}, {}}));
       return ElementPtr(std::move(copy));
