@@ -39,18 +39,24 @@ bool isStructBoxed(const TypelibMap& typelibs, const gir::Name& name, const gir:
   return gtypeIsBoxed(gtype);
 }
 
-void markResolvability(const TypelibMap& typelibs, bool verbose, const std::string& namespace_,
-                       std::vector<gir::Method>& methods) {
+// Records whether the symbol resolves; in verbose mode one that does not is
+// reported as a warning naming what it is ("function" or "callable").
+void markResolvability(const Typelib& typelib, bool verbose, const char* what, const std::string& symbol,
+                       gir::Callable& callable) {
+  const bool resolvable = girIsSymbolResolvable(typelib, symbol);
+  if (verbose && !resolvable) {
+    util::printWarning(std::string("Could not resolve the ") + what + " \u201C" + symbol + "\u201D in the \u201C" +
+                       util::tshow(typelib) + "\u201D typelib, ignoring.");
+  }
+  callable.callableResolvable = resolvable;
+}
+
+void markMethodsResolvability(const TypelibMap& typelibs, bool verbose, const std::string& namespace_,
+                              std::vector<gir::Method>& methods) {
   if (methods.empty()) return;
   const Typelib& typelib = typelibForSymbols(typelibs, namespace_);
-  for (auto& method : methods) {
-    const bool resolvable = girIsSymbolResolvable(typelib, method.methodSymbol);
-    if (verbose && !resolvable) {
-      util::printWarning("Could not resolve the callable \u201C" + method.methodSymbol + "\u201D in the \u201C" +
-                         util::tshow(typelib) + "\u201D typelib, ignoring.");
-    }
-    method.methodCallable.callableResolvable = resolvable;
-  }
+  for (auto& method : methods)
+    markResolvability(typelib, verbose, "callable", method.methodSymbol, method.methodCallable);
 }
 
 }  // namespace
@@ -110,21 +116,16 @@ APIEntry fixSymbolResolvability(const TypelibMap& typelibs, bool verbose, APIEnt
   const std::string& namespace_ = entry.first.namespace_;
   auto& v = entry.second.v;
   if (auto* f = std::get_if<APIFunction>(&v)) {
-    const Typelib& typelib = typelibForSymbols(typelibs, namespace_);
-    const bool resolvable = girIsSymbolResolvable(typelib, f->value.fnSymbol);
-    if (verbose && !resolvable) {
-      util::printWarning("Could not resolve the function \u201C" + f->value.fnSymbol + "\u201D in the \u201C" +
-                         util::tshow(typelib) + "\u201D typelib, ignoring.");
-    }
-    f->value.fnCallable.callableResolvable = resolvable;
+    markResolvability(typelibForSymbols(typelibs, namespace_), verbose, "function", f->value.fnSymbol,
+                      f->value.fnCallable);
   } else if (auto* s = std::get_if<APIStruct>(&v)) {
-    markResolvability(typelibs, verbose, namespace_, s->value.structMethods);
+    markMethodsResolvability(typelibs, verbose, namespace_, s->value.structMethods);
   } else if (auto* u = std::get_if<APIUnion>(&v)) {
-    markResolvability(typelibs, verbose, namespace_, u->value.unionMethods);
+    markMethodsResolvability(typelibs, verbose, namespace_, u->value.unionMethods);
   } else if (auto* o = std::get_if<APIObject>(&v)) {
-    markResolvability(typelibs, verbose, namespace_, o->value.objMethods);
+    markMethodsResolvability(typelibs, verbose, namespace_, o->value.objMethods);
   } else if (auto* i = std::get_if<APIInterface>(&v)) {
-    markResolvability(typelibs, verbose, namespace_, i->value.ifMethods);
+    markMethodsResolvability(typelibs, verbose, namespace_, i->value.ifMethods);
   }
   return entry;
 }
