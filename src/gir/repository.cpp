@@ -41,11 +41,6 @@ bool isExistingFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool isExistingDirectory(const std::string& path) {
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The data directories of the XDG base directory rules. Entries that are empty
 // or relative are not data directories and are ignored.
 std::vector<std::string> xdgDataDirectories() {
@@ -58,9 +53,9 @@ std::vector<std::string> xdgDataDirectories() {
 }
 
 // The greatest "<namespace>-<version>" among the directory's ".gir" entries,
-// as a version. A directory that cannot be listed has none.
+// as a version. A path that is no directory, or a directory that cannot be
+// listed, has none.
 std::optional<std::string> greatestVersionIn(const std::string& directory, const std::string& namespace_) {
-  if (!isExistingDirectory(directory)) return std::nullopt;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), ::closedir);
   if (!dir) return std::nullopt;
   const std::string prefix = namespace_ + "-";
