@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "util/errors.h"
+#include "util/fd.h"
 #include "util/show.h"
 #include "util/utf8.h"
 
@@ -18,21 +19,13 @@ namespace {
   throw std::system_error(errno, std::generic_category(), what + " " + path);
 }
 
-// Closes the descriptor on every exit path.
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
 
 std::string readFileBytes(const std::string& path) {
-  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (f.fd < 0) ioError("cannot open", path);
+  const Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!f.valid()) ioError("cannot open", path);
   struct stat st;
-  if (::fstat(f.fd, &st) != 0) ioError("cannot stat", path);
+  if (::fstat(f.get(), &st) != 0) ioError("cannot stat", path);
   if (S_ISDIR(st.st_mode)) {
     errno = EISDIR;
     ioError("cannot read", path);
@@ -41,7 +34,7 @@ std::string readFileBytes(const std::string& path) {
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
-    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    const ssize_t n = ::read(f.get(), buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       ioError("cannot read", path);
@@ -62,20 +55,18 @@ std::string utf8ReadFile(const std::string& path) {
 }
 
 void utf8WriteFile(const std::string& path, std::string_view text) {
-  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-  if (f.fd < 0) ioError("cannot open for writing", path);
+  Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!f.valid()) ioError("cannot open for writing", path);
   size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(f.fd, text.data() + done, text.size() - done);
+    const ssize_t n = ::write(f.get(), text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       ioError("cannot write", path);
     }
     done += static_cast<size_t>(n);
   }
-  const int fd = f.fd;
-  f.fd = -1;
-  if (::close(fd) != 0) ioError("cannot close", path);
+  if (f.close() != 0) ioError("cannot close", path);
 }
 
 }  // namespace corvane::util

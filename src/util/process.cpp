@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "util/fd.h"
+
 extern char** environ;
 
 namespace corvane::util {
@@ -19,28 +21,6 @@ namespace {
 [[noreturn]] void raise(int error, const std::string& what) {
   throw std::system_error(error, std::generic_category(), what);
 }
-
-// A file descriptor closed when it goes out of scope.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { close(); }
-  int get() const { return fd_; }
-  void reset(int fd) {
-    close();
-    fd_ = fd;
-  }
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 struct Pipe {
   Fd read, write;
