@@ -143,9 +143,9 @@ std::pair<std::vector<std::string>, std::vector<std::string>> inArgInterfaces(Co
 }
 
 TypeRep hOutType(CodeGen& cg, const Callable& callable, const std::vector<Arg>& outArgs) {
-  const bool unitResult = !callable.returnType || callable.skipReturn ||
-                          (callable.callableThrows && isBooleanType(callable.returnType));
-  const TypeRep resultType = unitResult ? codegen::con0("()") : marshal::haskellType(cg, *callable.returnType);
+  const bool dropped = skipRetVal(callable);
+  const TypeRep resultType =
+      !callable.returnType || dropped ? codegen::con0("()") : marshal::haskellType(cg, *callable.returnType);
   std::vector<TypeRep> outTypes;
   for (const Arg& a : outArgs) {
     const bool maybe = wrapMaybe(cg, a);
@@ -153,7 +153,7 @@ TypeRep hOutType(CodeGen& cg, const Callable& callable, const std::vector<Arg>& 
     outTypes.push_back(maybe ? codegen::maybeT(t) : t);
   }
   const bool nullable = callable.returnType && marshal::typeIsNullable(cg, *callable.returnType);
-  const TypeRep wrapped = callable.returnMayBeNull && !skipRetVal(callable) && nullable
+  const TypeRep wrapped = callable.returnMayBeNull && !dropped && nullable
                               ? codegen::maybeT(resultType)
                               : resultType;
   if (outTypes.empty()) return wrapped;
