@@ -26,7 +26,6 @@ class Deferred {
     if (!value_) fatal(fatalText_);
     return *value_;
   }
-  const std::string& pendingText() const { return fatalText_; }
 
   bool operator==(const Deferred& o) const { return get() == o.get(); }
   auto operator<=>(const Deferred& o) const { return get() <=> o.get(); }

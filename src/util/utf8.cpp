@@ -97,11 +97,4 @@ size_t codePointCount(std::string_view text) {
   return n;
 }
 
-size_t firstCodePointLength(std::string_view text) {
-  if (text.empty()) return 0;
-  size_t pos = 0;
-  nextCodePoint(text, pos);
-  return pos;
-}
-
 }  // namespace corvane::util

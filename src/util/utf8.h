@@ -29,7 +29,4 @@ std::string encodeUtf8(char32_t cp);
 // Number of code points.
 size_t codePointCount(std::string_view text);
 
-// Byte length of the first code point (0 for the empty text).
-size_t firstCodePointLength(std::string_view text);
-
 }  // namespace corvane::util
