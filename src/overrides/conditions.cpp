@@ -49,9 +49,10 @@ util::Result<bool> pkgConfigCondition(const std::vector<std::string>& args) {
 
 ParseResult parseIf(std::string_view rest, const ParserState& state) {
   const std::vector<std::string> words = splitWords(rest);
+  const std::optional<OSType> os = words.size() == 1 ? osFromWord(words[0]) : std::nullopt;
   bool value = false;
-  if (words.size() == 1 && osFromWord(words[0])) {
-    value = *osFromWord(words[0]) == hostOS;
+  if (os) {
+    value = *os == hostOS;
   } else if (!words.empty() && words[0] == "pkg-config-version") {
     util::Result<bool> condition = pkgConfigCondition(std::vector<std::string>(words.begin() + 1, words.end()));
     if (!condition) return failWith(condition.error());
