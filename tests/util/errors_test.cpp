@@ -46,7 +46,6 @@ TEST(Warning, WithAndWithoutColour) {
 }
 
 TEST(Warning, PlainWhenStderrIsNotATerminal) {
-  const std::string path = tempPath("stderr");
   ::testing::internal::CaptureStderr();
   printWarning("two\nlines");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "two\nlines\n");
