@@ -1,7 +1,9 @@
 // Minimal declaration records for tests: only the fields the code-generation
-// core reads are given; the rest take empty values.
+// core reads are given; the rest take empty values. Also the text of a fatal
+// error that an action raises.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "codegen/code_gen.h"
 #include "gir/basic_types.h"
 #include "load/api.h"
+#include "util/errors.h"
 
 namespace corvane::test_support {
 
@@ -98,6 +101,16 @@ inline load::API enumAPI(std::string ctype, std::vector<std::pair<std::string, s
 
 inline load::API flagsAPI(std::string ctype, std::vector<std::pair<std::string, std::string>> members) {
   return load::APIFlags{gir::Flags{enumeration(std::move(ctype), std::move(members))}};
+}
+
+// The text of the fatal error that f raises, or "(no fatal error)".
+inline std::string fatalText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const util::FatalError& e) {
+    return e.text();
+  }
+  return "(no fatal error)";
 }
 
 inline codegen::Config config(std::string ns) {

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "api_builders.h"
-#include "util/errors.h"
 
 using namespace corvane::codegen;
 using namespace corvane::test_support;
-using corvane::util::FatalError;
 using T = CodeToken;
 
 namespace {
@@ -25,17 +23,6 @@ class CodeGenTest : public ::testing::Test {
   CodeGen cg{cfg, toModulePath("Gtk.Objects.Button")};
   const ModuleInfo& m() { return cg.module(); }
 };
-
-// The text of a fatal error raised by f.
-template <class F>
-std::string fatalText(F&& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.text();
-  }
-  return "(no fatal error)";
-}
 
 }  // namespace
 

@@ -12,16 +12,6 @@ using corvane::util::FatalError;
 
 namespace {
 
-template <class F>
-std::string fatalText(F&& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.text();
-  }
-  return "(no fatal error)";
-}
-
 APIMap references() {
   return {
       {nm("Gtk", "Widget"), object({})},

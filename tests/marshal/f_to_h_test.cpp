@@ -14,10 +14,6 @@ using gir::Type;
 
 namespace {
 
-constexpr Transfer None = Transfer::TransferNothing;
-constexpr Transfer Container = Transfer::TransferContainer;
-constexpr Transfer Full = Transfer::TransferEverything;
-
 struct FToHCase {
   Type type;
   Transfer transfer;

@@ -13,10 +13,6 @@ using gir::Type;
 
 namespace {
 
-constexpr Transfer None = Transfer::TransferNothing;
-constexpr Transfer Container = Transfer::TransferContainer;
-constexpr Transfer Full = Transfer::TransferEverything;
-
 struct RuleCase {
   Type type;
   Transfer transfer;

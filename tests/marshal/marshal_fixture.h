@@ -14,11 +14,15 @@
 #include "codegen/code.h"
 #include "codegen/code_gen.h"
 #include "marshal/conversion.h"
-#include "util/errors.h"
 
 namespace corvane::test_support {
 
 namespace marshal = corvane::marshal;
+
+// The three transfers, short.
+constexpr gir::Transfer None = gir::Transfer::TransferNothing;
+constexpr gir::Transfer Container = gir::Transfer::TransferContainer;
+constexpr gir::Transfer Full = gir::Transfer::TransferEverything;
 
 inline load::API sizedStruct(bool boxed, int64_t size) {
   gir::Struct s = structAPI(std::nullopt).as<load::APIStruct>()->value;
@@ -97,15 +101,6 @@ inline std::string cgErrorText(const std::function<void()>& f) {
     return codegen::cgErrorText(e);
   }
   return "(none)";
-}
-
-inline std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const util::FatalError& e) {
-    return e.text();
-  }
-  return "(no fatal error)";
 }
 
 class MarshalTest : public ::testing::Test {

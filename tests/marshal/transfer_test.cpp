@@ -13,9 +13,6 @@ using gir::Type;
 
 namespace {
 
-constexpr Transfer None = Transfer::TransferNothing;
-constexpr Transfer Container = Transfer::TransferContainer;
-constexpr Transfer Full = Transfer::TransferEverything;
 constexpr Direction In = Direction::DirectionIn;
 constexpr Direction Out = Direction::DirectionOut;
 constexpr Direction InOut = Direction::DirectionInout;
