@@ -2,30 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "gir_fixture.h"
+
 using namespace corvane::gir;
-
-namespace {
-
-ElementPtr parse(const std::string& xml) {
-  auto doc = parseXml(xml, "fixture");
-  EXPECT_TRUE(doc.ok()) << doc.error();
-  return doc.value().root;
-}
-
-const char* const kCore = "xmlns=\"http://www.gtk.org/introspection/core/1.0\" "
-                          "xmlns:glib=\"http://www.gtk.org/introspection/glib/1.0\" "
-                          "xmlns:c=\"http://www.gtk.org/introspection/c/1.0\"";
-
-template <class P>
-corvane::util::Result<ParserResult<P>> run(const std::string& xml, const P& p, AliasMap aliases = {}) {
-  return runParser("Gtk", std::make_shared<const AliasMap>(std::move(aliases)), parse(xml), p);
-}
-
-}  // namespace
+using corvane::gir::testing::element;
+using corvane::gir::testing::run;
 
 TEST(ParseError, NamesTheElementPath) {
-  const std::string xml = std::string("<class ") + kCore +
-                          " name=\"Widget\"><method name=\"show\"><parameters><parameter name=\"x\"/>"
+  const std::string xml = "<class name=\"Widget\"><method name=\"show\"><parameters><parameter name=\"x\"/>"
                           "</parameters></method></class>";
   const auto r = run(xml, [](const ParseContext& ctx) {
     return parseChildrenWithLocalName(ctx, "method", [](const ParseContext& m) {
@@ -44,14 +28,13 @@ TEST(ParseError, NamesTheElementPath) {
 }
 
 TEST(ParseContext, ElementDescriptions) {
-  EXPECT_EQ(elementDescription(*parse("<a name=\"\"/>")), "a []");
-  EXPECT_EQ(elementDescription(*parse(std::string("<a ") + kCore + " glib:name=\"x\"/>")), "a");
-  EXPECT_EQ(elementDescription(*parse("<a/>")), "a");
+  EXPECT_EQ(elementDescription(*element("<a name=\"\"/>")), "a []");
+  EXPECT_EQ(elementDescription(*element("<a glib:name=\"x\"/>")), "a");
+  EXPECT_EQ(elementDescription(*element("<a/>")), "a");
 }
 
 TEST(ParseChildren, SkipRules) {
-  const std::string xml = std::string("<r ") + kCore +
-                          "><f n=\"1\"/><f n=\"2\" introspectable=\"0\"/><f n=\"3\" introspectable=\"false\"/>"
+  const std::string xml = "<r><f n=\"1\"/><f n=\"2\" introspectable=\"0\"/><f n=\"3\" introspectable=\"false\"/>"
                           "<f n=\"4\" shadowed-by=\"\" introspectable=\"1\"/>"
                           "<glib:f n=\"5\" shadowed-by=\"x\"/><glib:f n=\"6\" introspectable=\"0\"/></r>";
   const auto n = [](const ParseContext& c) { return getAttr(c, "n"); };
@@ -84,7 +67,7 @@ TEST(ParseChildren, FirstFailureWins) {
 }
 
 TEST(Attributes, RequiredAndOptional) {
-  const std::string xml = std::string("<a ") + kCore + " name=\"n\" c:type=\"T\" flag=\"2\"/>";
+  const std::string xml = "<a name=\"n\" c:type=\"T\" flag=\"2\"/>";
   const auto missing = run(xml, [](const ParseContext& c) {
     return getAttrWithNamespace(c, GIRXMLNamespace::GLibGIRNS, "type-name");
   });
@@ -146,7 +129,7 @@ TEST(Names, QualifyAndResolve) {
 
   const auto resolve = [](const AliasMap& aliases, Name n) {
     return run(
-               "<a/>", [&](const ParseContext& c) { return resolveQualifiedTypeName(c, n); }, aliases)
+               "<a/>", [&](const ParseContext& c) { return resolveQualifiedTypeName(c, n); }, "Gtk", aliases)
         .value();
   };
   const Name a{"N", "A"}, b{"N", "B"}, c{"N", "C"};
