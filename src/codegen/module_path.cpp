@@ -10,11 +10,7 @@ ModulePath toModulePath(std::string_view text) {
   return path;
 }
 
-ModulePath operator/(ModulePath path, std::string_view text) {
-  auto extra = toModulePath(text);
-  for (auto& c : extra.modulePathToList) path.modulePathToList.push_back(std::move(c));
-  return path;
-}
+ModulePath operator/(ModulePath path, std::string_view text) { return std::move(path) + toModulePath(text); }
 
 ModulePath operator+(ModulePath left, const ModulePath& right) {
   left.modulePathToList.insert(left.modulePathToList.end(), right.modulePathToList.begin(),

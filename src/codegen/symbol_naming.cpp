@@ -143,7 +143,7 @@ ModulePath moduleTreePath(const gir::Name& name, const load::API& api) {
 }
 
 ModulePath moduleLocation(const gir::Name& name, const load::API& api) {
-  return (toModulePath("GI") / util::ucFirst(name.namespace_)) + submoduleLocation(name, api);
+  return toModulePath("GI") + moduleTreePath(name, api);
 }
 
 }  // namespace corvane::codegen

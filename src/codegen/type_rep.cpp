@@ -1,5 +1,7 @@
 #include "codegen/type_rep.h"
 
+#include "util/text.h"
+
 namespace corvane::codegen {
 
 TypeRep con(const std::string& name, std::vector<TypeRep> args) {
@@ -41,7 +43,7 @@ std::string typeShow(const TypeRep& t) {
   for (const auto& arg : t.typeConArgs) {
     const std::string shown = typeShow(arg);
     out += ' ';
-    out += shown.find(' ') == std::string::npos ? shown : "(" + shown + ")";
+    out += shown.find(' ') == std::string::npos ? shown : util::parenthesize(shown);
   }
   return out;
 }
