@@ -38,6 +38,9 @@ int64_t resultLengthIndex(const Callable& callable) {
 
 }  // namespace
 
+std::string justVariable(const std::string& var) { return "j" + util::ucFirst(var); }
+std::string maybeVariable(const std::string& var) { return "maybe" + util::ucFirst(var); }
+
 const Arg& argAtIndex(const Callable& callable, int64_t index, std::string_view what) {
   if (index < 0 || static_cast<uint64_t>(index) >= callable.args.size()) {
     util::terror(std::string(what) + " index " + std::to_string(index) + " names no argument of the callable (" +

@@ -49,6 +49,11 @@ using ForeignSymbol = std::variant<KnownForeignSymbol, DynamicForeignSymbol>;
 // variable that holds its C value at the call.
 using NameMap = std::map<std::string, std::string>;
 
+// The variables a wrapper body binds for the value of a nullable variable:
+// "j" or "maybe" followed by the variable with its first letter upper-cased.
+std::string justVariable(const std::string& var);
+std::string maybeVariable(const std::string& var);
+
 struct Signature {
   gir::Callable signatureCallable;
   // "MonadIO m", then the constraints of the parameters in order.

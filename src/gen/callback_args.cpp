@@ -1,6 +1,7 @@
 #include "gen/callback_args.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -8,7 +9,6 @@
 #include "codegen/symbol_naming.h"
 #include "codegen/type_rep.h"
 #include "marshal/haskell_types.h"
-#include "marshal/nullability.h"
 #include "marshal/type_queries.h"
 #include "util/errors.h"
 #include "util/text.h"
@@ -42,7 +42,7 @@ std::string prepareInCallback(CodeGen& cg, const Arg& arg, const gir::Callback& 
   }
   const std::string adapter = codegen::qualifiedSymbol(cg, codegen::callbackHaskellToForeign(u), callbackName);
   const std::string allocator = codegen::qualifiedSymbol(cg, codegen::callbackWrapperAllocator(u), callbackName);
-  const bool nullable = arg.mayBeNull && marshal::typeIsNullable(cg, arg.argType);
+  const bool nullable = wrapMaybe(cg, arg);
 
   const std::string n = codegen::escapedArgName(arg);
   const bool async = arg.argScope == Scope::ScopeTypeAsync;
@@ -60,8 +60,8 @@ std::string prepareInCallback(CodeGen& cg, const Arg& arg, const gir::Callback& 
     makeFunPtr(util::prime(n), n);
     return util::prime(n);
   }
-  const std::string maybe = "maybe" + util::ucFirst(n);
-  const std::string just = "j" + util::ucFirst(n);
+  const std::string maybe = maybeVariable(n);
+  const std::string just = justVariable(n);
   cg.line(maybe + " <- case " + n + " of");
   cg.indent([&] {
     cg.line("Nothing -> return FP.nullFunPtr");

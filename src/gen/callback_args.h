@@ -4,7 +4,6 @@
 // wrapper according to the callback's scope.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "codegen/code_gen.h"

@@ -10,7 +10,6 @@
 #include "marshal/h_to_f.h"
 #include "marshal/nullability.h"
 #include "util/errors.h"
-#include "util/text.h"
 
 namespace corvane::gen {
 
@@ -18,8 +17,6 @@ using codegen::CodeGen;
 using gir::Arg;
 
 namespace {
-
-std::string justName(const std::string& var) { return "j" + util::ucFirst(var); }
 
 // "let target = <length of the array>", through a case when the array is a
 // Maybe (a missing list has length 0).
@@ -29,7 +26,7 @@ void bindLength(CodeGen& cg, const std::string& target, const Arg& array) {
     cg.line("let " + target + " = " + marshal::computeArrayLength(a, array.argType));
     return;
   }
-  const std::string j = justName(a);
+  const std::string j = justVariable(a);
   const std::string length = marshal::computeArrayLength(j, array.argType);
   cg.line("let " + target + " = case " + a + " of");
   cg.indent([&] {
@@ -74,8 +71,8 @@ std::string convertInArg(CodeGen& cg, const Arg& arg) {
 
   const std::optional<std::string> null = marshal::nullPtrForType(cg, arg.argType);
   if (!null) util::terror("Unexpected non-pointer type " + util::tshow(arg.argType));
-  const std::string m = "maybe" + util::ucFirst(n);
-  const std::string j = justName(n);
+  const std::string m = maybeVariable(n);
+  const std::string j = justVariable(n);
   cg.line(m + " <- case " + n + " of");
   cg.indent([&] {
     cg.line("Nothing -> return " + *null);

@@ -59,7 +59,7 @@ std::string unmarshalResultValue(CodeGen& cg, const gir::Callable& callable, con
 // and its result returned; gives "maybeX".
 template <class Convert>
 std::string convertIfNonNull(CodeGen& cg, const std::string& var, Convert&& convert) {
-  const std::string maybe = "maybe" + util::ucFirst(var);
+  const std::string maybe = maybeVariable(var);
   cg.line(maybe + " <- convertIfNonNull " + var + " $ \\" + util::prime(var) + " -> do");
   cg.indent([&] {
     const std::string converted = convert(util::prime(var));
