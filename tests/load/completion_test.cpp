@@ -38,7 +38,7 @@ TEST(Completion, InterfacePrerequisitesWithoutTypelib) {
   const CTypeLookup none = [](const std::string&) { return std::nullopt; };
   const APIEntry plain = fixInterfacePrerequisites({}, none, interfaceEntry("Foo", ""));
   EXPECT_TRUE(plain.second.as<APIInterface>()->value.ifPrerequisites.get().empty());
-  EXPECT_EQ(fatalTextOf([&] {
+  EXPECT_EQ(fatalText([&] {
               fixInterfacePrerequisites({}, none, interfaceEntry("Foo", "glib:get-type=\"g_list_model_get_type\""));
             }),
             "fi: Typelib for \"Foo\" not loaded.");
@@ -54,13 +54,13 @@ TEST(Completion, StructBoxednessWithoutTypelib) {
   const APIEntry array = fixStructLayout({}, structEntry("GLib", "Array", ""));
   EXPECT_FALSE(array.second.as<APIStruct>()->value.structIsBoxed.get());
   EXPECT_EQ(array.second.as<APIStruct>()->value.structSize.get(), 16);
-  EXPECT_EQ(fatalTextOf([] { fixStructLayout({}, structEntry("GLib", "Array", "glib:get-type=\"g_array_get_type\"")); }),
+  EXPECT_EQ(fatalText([] { fixStructLayout({}, structEntry("GLib", "Array", "glib:get-type=\"g_array_get_type\"")); }),
             "fsib: Typelib for \"GLib\" not loaded.");
 }
 
 TEST(Completion, ResolvabilityWithoutTypelib) {
   auto [fname, function] = parsed(kFunction, corvane::gir::parseFunction, "Foo");
-  EXPECT_EQ(fatalTextOf([&] { fixSymbolResolvability({}, false, {fname, API{APIFunction{function}}}); }),
+  EXPECT_EQ(fatalText([&] { fixSymbolResolvability({}, false, {fname, API{APIFunction{function}}}); }),
             corvane::util::terrorText("Could not find typelib for \u201CFoo\u201D."));
   // An object without methods needs no typelib.
   auto [oname, object] =

@@ -21,7 +21,6 @@ namespace corvane::load::testing {
 
 // The text of the fatal error that `f` raises.
 using gir::testing::fatalText;
-inline std::string fatalTextOf(const std::function<void()>& f) { return fatalText(f); }
 
 // A directory of GIR files that exists for the lifetime of the value.
 class GirDir {

@@ -63,7 +63,7 @@ TEST_P(LoadFailureOrder, ReportsTheFirstFault) {
   const GirDir dir;
   for (const auto& f : c.files) dir.writeFile(f.fileStem + ".gir", f.text);
   const std::string text =
-      fatalTextOf([&] { loadGIRInfo(false, c.requested, std::string("1.0"), {dir.path()}, {}); });
+      fatalText([&] { loadGIRInfo(false, c.requested, std::string("1.0"), {dir.path()}, {}); });
   EXPECT_EQ(text.substr(0, c.expectedHead.size()), c.expectedHead) << text;
 }
 
@@ -159,7 +159,7 @@ TEST(LoadRaw, OneDocumentWithoutAliasesOrCompletion) {
   // The alias is not resolved and the layout is not filled.
   EXPECT_EQ(corvane::util::tshow(point.structFields[0].fieldType),
             "TInterface (Name {namespace = \"Corvanefix\", name = \"Count\"})");
-  EXPECT_EQ(fatalTextOf([&] { point.structSize.get(); }),
+  EXPECT_EQ(fatalText([&] { point.structSize.get(); }),
             "[size] unfixed struct Name {namespace = \"Corvanefix\", name = \"Point\"}");
   EXPECT_EQ(entryAs<APIFunction>(fix, "missing").fnCallable.callableResolvable, std::nullopt);
 
@@ -174,6 +174,6 @@ TEST(LoadRaw, InvalidDocument) {
   dir.writeFile("Two-1.0.gir", GirDir::repositoryOpen() +
                                    "<namespace name=\"A\" version=\"1\"/><namespace name=\"B\" version=\"1\"/>"
                                    "</repository>");
-  EXPECT_EQ(fatalTextOf([&] { loadRawGIRInfo(false, "Two", std::string("1.0"), {dir.path()}); }),
+  EXPECT_EQ(fatalText([&] { loadRawGIRInfo(false, "Two", std::string("1.0"), {dir.path()}); }),
             "Error when raw parsing \"Two\": Found multiple namespaces.");
 }

@@ -236,12 +236,12 @@ TEST_F(FixtureLoad, FieldMissingFromTheTypelibFailsOnlyWhenRead) {
   EXPECT_EQ(point.structFields[1].fieldName, "z");
   EXPECT_EQ(point.structFields[2].fieldOffset.get(), 8);
   EXPECT_EQ(point.structSize.get(), 16);
-  EXPECT_EQ(fatalTextOf([&] { point.structFields[1].fieldOffset.get(); }), "Could not find field \"z\"");
-  EXPECT_EQ(fatalTextOf([&] { corvane::util::tshow(point); }), "Could not find field \"z\"");
+  EXPECT_EQ(fatalText([&] { point.structFields[1].fieldOffset.get(); }), "Could not find field \"z\"");
+  EXPECT_EQ(fatalText([&] { corvane::util::tshow(point); }), "Could not find field \"z\"");
 }
 
 TEST_F(FixtureLoad, PrerequisiteThatNoNamespaceDeclares) {
-  EXPECT_EQ(fatalTextOf([] { loadGIRInfo(false, "Corvaneprereq", std::string("1.0"), {kFixtureGirs}, {}); }),
+  EXPECT_EQ(fatalText([] { loadGIRInfo(false, "Corvaneprereq", std::string("1.0"), {kFixtureGirs}, {}); }),
             "Could not find prerequisite type \"GObject\" for interface "
             "Name {namespace = \"Corvaneprereq\", name = \"Model\"}");
 }
@@ -249,7 +249,7 @@ TEST_F(FixtureLoad, PrerequisiteThatNoNamespaceDeclares) {
 TEST_F(FixtureLoad, MissingTypelib) {
   const GirDir dir;
   dir.write("Corvanenotl", "1.0", "");
-  const std::string text = fatalTextOf([&] { loadGIRInfo(false, "Corvanenotl", std::string("1.0"), {dir.path()}, {}); });
+  const std::string text = fatalText([&] { loadGIRInfo(false, "Corvanenotl", std::string("1.0"), {dir.path()}, {}); });
   const std::string head = "Could not load typelib for \"Corvanenotl\" version \"1.0\".\nError was: ";
   EXPECT_EQ(text.substr(0, head.size()), head) << text;
 }

@@ -14,7 +14,7 @@
 using corvane::load::FieldInfo;
 using corvane::load::Typelib;
 namespace load = corvane::load;
-using corvane::load::testing::fatalTextOf;
+using corvane::load::testing::fatalText;
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(TypelibRequire, LoadsAndPrintsAsNamespaceDashVersion) {
 }
 
 TEST(TypelibRequire, MissingTypelibEndsTheRun) {
-  const std::string text = fatalTextOf([] { load::girRequire("NoSuch\"Lib", "1.0"); });
+  const std::string text = fatalText([] { load::girRequire("NoSuch\"Lib", "1.0"); });
   const std::string head = "Could not load typelib for \"NoSuch\\\"Lib\" version \"1.0\".\nError was: ";
   EXPECT_EQ(text.substr(0, head.size()), head);
   EXPECT_NE(text.find("NoSuch"), text.rfind("NoSuch")) << "the library's message follows: " << text;
@@ -96,7 +96,7 @@ TEST(TypelibSymbols, ResolvabilityAndGTypes) {
   EXPECT_TRUE(load::gtypeIsA(G_TYPE_INITIALLY_UNOWNED, object));
   EXPECT_FALSE(load::gtypeIsA(object, G_TYPE_INITIALLY_UNOWNED));
 
-  EXPECT_EQ(fatalTextOf([&] { load::girLoadGType(glib, "corvane_nope_get_type"); }),
+  EXPECT_EQ(fatalText([&] { load::girLoadGType(glib, "corvane_nope_get_type"); }),
             "Could not resolve symbol \"corvane_nope_get_type\" in namespace \"GLib-2.0\"");
 }
 
@@ -118,10 +118,10 @@ TEST(TypelibLayout, StructsAndUnions) {
 
 TEST(TypelibLayout, UnknownOrMismatchedEntriesEndTheRun) {
   load::girRequire("GObject", "2.0");
-  EXPECT_EQ(fatalTextOf([] { load::girStructFieldInfo("GLib", "NoSuchThing"); }), "Could not find GLib::NoSuchThing");
-  EXPECT_EQ(fatalTextOf([] { load::girUnionFieldInfo("GLib", "NoSuchThing"); }), "Could not find GLib::NoSuchThing");
-  EXPECT_EQ(fatalTextOf([] { load::girStructFieldInfo("GObject", "Object"); }),
+  EXPECT_EQ(fatalText([] { load::girStructFieldInfo("GLib", "NoSuchThing"); }), "Could not find GLib::NoSuchThing");
+  EXPECT_EQ(fatalText([] { load::girUnionFieldInfo("GLib", "NoSuchThing"); }), "Could not find GLib::NoSuchThing");
+  EXPECT_EQ(fatalText([] { load::girStructFieldInfo("GObject", "Object"); }),
             "Expected a struct for GObject::Object in the typelib, found: object");
-  EXPECT_EQ(fatalTextOf([] { load::girUnionFieldInfo("GLib", "Array"); }),
+  EXPECT_EQ(fatalText([] { load::girUnionFieldInfo("GLib", "Array"); }),
             "Expected a union for GLib::Array in the typelib, found: struct");
 }
