@@ -135,19 +135,21 @@ std::string convertOutCArray(CodeGen& cg, const gir::Callable& callable, const g
                              const NameMap& nameMap, Transfer transfer, const LengthNaming& lengthNaming) {
   const gir::TCArray* array = countedArray(t);
   if (!array) util::terror("convertOutCArray : unexpected " + util::tshow(t));
+  // The release is given the length only when a length argument holds it.
+  std::string length;
+  std::string releaseLength;
   if (array->fixedSize >= 0) {
-    const std::string length = std::to_string(array->fixedSize);
-    const std::string unpacked = marshal::genConversion(cg, var, marshal::unpackCArray(cg, length, t, transfer));
-    marshal::freeContainerType(cg, transfer, t, var, "");
-    return unpacked;
+    length = std::to_string(array->fixedSize);
+  } else {
+    if (array->lengthIndex == -1) CodeGen::badIntroError("Unknown length for \"" + var + "\"");
+    const std::string lengthName = codegen::escapedArgName(argAtIndex(callable, array->lengthIndex, "Array length"));
+    const auto found = nameMap.find(lengthName);
+    if (found == nameMap.end()) CodeGen::badIntroError("Couldn't find out array length " + lengthName);
+    length = lengthNaming(found->second);
+    releaseLength = length;
   }
-  if (array->lengthIndex == -1) CodeGen::badIntroError("Unknown length for \"" + var + "\"");
-  const std::string lengthName = codegen::escapedArgName(argAtIndex(callable, array->lengthIndex, "Array length"));
-  const auto found = nameMap.find(lengthName);
-  if (found == nameMap.end()) CodeGen::badIntroError("Couldn't find out array length " + lengthName);
-  const std::string length = lengthNaming(found->second);
   const std::string unpacked = marshal::genConversion(cg, var, marshal::unpackCArray(cg, length, t, transfer));
-  marshal::freeContainerType(cg, transfer, t, var, length);
+  marshal::freeContainerType(cg, transfer, t, var, releaseLength);
   return unpacked;
 }
 
