@@ -143,11 +143,7 @@ std::string codeToText(const Code& code) {
 
 Show toShow(const CPPIf& c) { return Show::con("CPPIf", {Show::string(c.condition)}); }
 
-Show toShow(const Code& c) {
-  std::vector<Show> items;
-  for (const auto& t : c.tokens) items.push_back(toShow(t));
-  return Show::con("Code", {Show::list(std::move(items))});
-}
+Show toShow(const Code& c) { return Show::con("Code", {util::toShow(c.tokens)}); }
 
 Show toShow(const CodeToken& t) {
   struct V {

@@ -65,9 +65,7 @@ Show toShow(const NamedTyvar& t) {
 }
 
 Show toShow(const CGState& s) {
-  std::vector<Show> conds;
-  for (const auto& c : s.cgsCPPConditionals) conds.push_back(toShow(c));
-  return Show::record("CGState", {{"cgsCPPConditionals", Show::list(std::move(conds))},
+  return Show::record("CGState", {{"cgsCPPConditionals", util::toShow(s.cgsCPPConditionals)},
                                   {"cgsNextAvailableTyvar", toShow(s.cgsNextAvailableTyvar)}});
 }
 

@@ -57,11 +57,7 @@ Show toShow(const Link& l) {
   return Show::record("Link", {{"linkName", Show::string(l.linkName)}, {"linkAddress", Show::string(l.linkAddress)}});
 }
 
-Show toShow(const GtkDoc& d) {
-  std::vector<Show> items;
-  for (const auto& t : d.tokens) items.push_back(toShow(t));
-  return Show::con("GtkDoc", {Show::list(std::move(items))});
-}
+Show toShow(const GtkDoc& d) { return Show::con("GtkDoc", {util::toShow(d.tokens)}); }
 
 Show toShow(const Token& t) {
   struct V {
@@ -73,16 +69,8 @@ Show toShow(const Token& t) {
     }
     Show operator()(const ExternalLink& x) const { return Show::con("ExternalLink", {toShow(x.link)}); }
     Show operator()(const Image& x) const { return Show::con("Image", {toShow(x.link)}); }
-    Show operator()(const UnnumberedList& x) const {
-      std::vector<Show> items;
-      for (const auto& d : x.items) items.push_back(toShow(d));
-      return Show::con("UnnumberedList", {Show::list(std::move(items))});
-    }
-    Show operator()(const NumberedList& x) const {
-      std::vector<Show> items;
-      for (const auto& [label, d] : x.items) items.push_back(Show::tuple({Show::string(label), toShow(d)}));
-      return Show::con("NumberedList", {Show::list(std::move(items))});
-    }
+    Show operator()(const UnnumberedList& x) const { return Show::con("UnnumberedList", {util::toShow(x.items)}); }
+    Show operator()(const NumberedList& x) const { return Show::con("NumberedList", {util::toShow(x.items)}); }
     Show operator()(const SectionHeader& x) const {
       return Show::con("SectionHeader", {util::toShow(x.level), toShow(x.title)});
     }

@@ -87,11 +87,9 @@ Show toShow(const ExportType& t) {
 }
 
 Show toShow(const Export& e) {
-  std::vector<Show> guards;
-  for (const auto& g : e.exportGuards) guards.push_back(toShow(g));
   return Show::record("Export", {{"exportType", toShow(e.exportType)},
                                  {"exportSymbol", Show::string(e.exportSymbol)},
-                                 {"exportGuards", Show::list(std::move(guards))}});
+                                 {"exportGuards", util::toShow(e.exportGuards)}});
 }
 
 Show toShow(const Subsection& s) {
@@ -105,30 +103,20 @@ Show toShow(BaseVersion v) { return Show::atom(v == BaseVersion::Base48 ? "Base4
 Show toShow(ModuleFlag) { return Show::atom("ImplicitPrelude"); }
 
 Show toShow(const ModuleInfo& m) {
-  std::vector<Show> subs;
-  for (const auto& [key, sub] : m.submodules) subs.push_back(Show::tuple({Show::string(key), toShow(*sub)}));
-  std::vector<Show> exports;
-  for (const auto& e : m.moduleExports) exports.push_back(toShow(e));
-  std::vector<Show> docs;
-  for (const auto& [section, text] : m.sectionDocs) docs.push_back(Show::tuple({toShow(section), Show::string(text)}));
-  std::vector<Show> flags;
-  for (const auto& f : m.moduleFlags) flags.push_back(toShow(f));
-  std::vector<Show> imports;
-  for (const auto& p : m.qualifiedImports) imports.push_back(toShow(p));
-  return Show::record(
-      "ModuleInfo",
-      {{"modulePath", toShow(m.modulePath)},
-       {"moduleCode", toShow(m.moduleCode)},
-       {"bootCode", toShow(m.bootCode)},
-       {"submodules", Show::con("fromList", {Show::list(std::move(subs))})},
-       {"moduleDeps", util::toShow(m.moduleDeps)},
-       {"moduleExports", Show::con("fromList", {Show::list(std::move(exports))})},
-       {"qualifiedImports", Show::con("fromList", {Show::list(std::move(imports))})},
-       {"modulePragmas", util::toShow(m.modulePragmas)},
-       {"moduleGHCOpts", util::toShow(m.moduleGHCOpts)},
-       {"moduleFlags", Show::con("fromList", {Show::list(std::move(flags))})},
-       {"sectionDocs", Show::con("fromList", {Show::list(std::move(docs))})},
-       {"moduleMinBase", toShow(m.moduleMinBase)}});
+  return Show::record("ModuleInfo",
+                      {{"modulePath", toShow(m.modulePath)},
+                       {"moduleCode", toShow(m.moduleCode)},
+                       {"bootCode", toShow(m.bootCode)},
+                       {"submodules", util::toShow(m.submodules)},
+                       {"moduleDeps", util::toShow(m.moduleDeps)},
+                       // A sequence, shown like the sets and maps.
+                       {"moduleExports", Show::con("fromList", {util::toShow(m.moduleExports)})},
+                       {"qualifiedImports", util::toShow(m.qualifiedImports)},
+                       {"modulePragmas", util::toShow(m.modulePragmas)},
+                       {"moduleGHCOpts", util::toShow(m.moduleGHCOpts)},
+                       {"moduleFlags", util::toShow(m.moduleFlags)},
+                       {"sectionDocs", util::toShow(m.sectionDocs)},
+                       {"moduleMinBase", toShow(m.moduleMinBase)}});
 }
 
 }  // namespace corvane::codegen
