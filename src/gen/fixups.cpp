@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "codegen/gobject.h"
 #include "util/unicode.h"
 #include "util/utf8.h"
 
@@ -174,7 +175,7 @@ APIEntry detectGObject(Name name, API api) {
   if (auto* i = std::get_if<load::APIInterface>(&api.v)) {
     gir::Interface& iface = i->value;
     if (!iface.ifProperties.empty() || !iface.ifSignals.empty()) {
-      const Name gobject{"GObject", "Object"};
+      const Name& gobject = codegen::gobjectRootName();
       const std::vector<Name>& prereqs = iface.ifPrerequisites.get();
       if (std::find(prereqs.begin(), prereqs.end(), gobject) == prereqs.end()) {
         std::vector<Name> extended{gobject};
