@@ -145,17 +145,14 @@ namespace {
 // The free function of an element on the error branch; some kinds of
 // element are released only when they were passed with full transfer.
 std::optional<std::string> errorElementFree(CodeGen& cg, const gir::Type& e, bool everything) {
-  if (const auto* b = e.as<gir::TBasicType>()) {
-    if (b->type == BasicType::TUTF8 || b->type == BasicType::TFileName) return "freeMem";
-    return std::nullopt;
-  }
-  if (e.is<gir::TError>()) return std::nullopt;
-  if (e.is<gir::TVariant>()) return everything ? std::optional<std::string>("unrefGVariant") : std::nullopt;
-  if (e.is<gir::TGValue>()) return everything ? std::optional<std::string>("SP.freeMem") : std::nullopt;
-  if (e.is<gir::TParamSpec>()) return everything ? std::optional<std::string>("unrefGParamSpec") : std::nullopt;
-  if (e.is<gir::TGClosure>()) {
-    return everything ? std::optional<std::string>("B.GClosure.unrefGClosure") : std::nullopt;
-  }
+  const auto whenEverything = [&](const char* fn) -> std::optional<std::string> {
+    if (!everything) return std::nullopt;
+    return fn;
+  };
+  if (e.is<gir::TVariant>()) return whenEverything("unrefGVariant");
+  if (e.is<gir::TGValue>()) return whenEverything("SP.freeMem");
+  if (e.is<gir::TParamSpec>()) return whenEverything("unrefGParamSpec");
+  if (e.is<gir::TGClosure>()) return whenEverything("B.GClosure.unrefGClosure");
   if (e.is<gir::TInterface>()) {
     const load::API* api = cg.findAPI(e);
     if (!everything) return std::nullopt;
@@ -176,7 +173,8 @@ std::optional<std::string> errorElementFree(CodeGen& cg, const gir::Type& e, boo
     }
     return std::nullopt;
   }
-  // C arrays and the containers: their own free function under every transfer.
+  // Strings, C arrays and the containers: their own free function under every
+  // transfer; nothing for errors and the other basic types.
   return basicFreeFn(e);
 }
 
