@@ -84,9 +84,7 @@ std::vector<std::string> generateBinding(const BindingRequest& r) {
       r.overridesFile ? std::optional<std::string>(tagged.front().overrideText) : std::nullopt;
   util::utf8WriteFile(file, genConfigModule(ownText, ns, written));
 
-  std::vector<std::string> modules{configModuleName(ns)};
-  modules.insert(modules.end(), written.begin(), written.end());
-  return modules;
+  return packageModules(ns, written);
 }
 
 std::pair<std::vector<std::string>, std::set<std::string>> configureDryRun(
@@ -95,10 +93,8 @@ std::pair<std::vector<std::string>, std::set<std::string>> configureDryRun(
     const std::vector<TaggedOverride>& inherited) {
   const std::vector<TaggedOverride> tagged = taggedOverrides(overridesFile, inherited);
   const codegen::ModuleInfo tree = genBindingTree(namespace_, version, packageName, packageVersion, false, tagged);
-  std::vector<std::string> modules{configModuleName(util::ucFirst(namespace_))};
-  const std::vector<std::string> listed = codegen::listModuleTree(tree);
-  modules.insert(modules.end(), listed.begin(), listed.end());
-  return {std::move(modules), codegen::transitiveModuleDeps(tree)};
+  return {packageModules(util::ucFirst(namespace_), codegen::listModuleTree(tree)),
+          codegen::transitiveModuleDeps(tree)};
 }
 
 }  // namespace corvane::setup

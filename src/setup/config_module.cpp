@@ -21,17 +21,21 @@ std::string listForm(const std::vector<std::string>& items) {
 
 std::string configModuleName(std::string_view ns) { return "GI." + std::string(ns) + ".Config"; }
 
+std::vector<std::string> packageModules(std::string_view ns, const std::vector<std::string>& modules) {
+  std::vector<std::string> all{configModuleName(ns)};
+  all.insert(all.end(), modules.begin(), modules.end());
+  return all;
+}
+
 std::string genConfigModule(const std::optional<std::string>& overridesText, std::string_view ns,
                             const std::vector<std::string>& modules) {
   const std::vector<std::string> overrideLines =
       overridesText ? codegen::textLines(*overridesText) : std::vector<std::string>{};
-  std::vector<std::string> allModules{configModuleName(ns)};
-  allModules.insert(allModules.end(), modules.begin(), modules.end());
 
   std::string out;
   out += "{-# LANGUAGE OverloadedStrings #-}\n";
   out += "-- | Build time configuration used during code generation.\n";
-  out += "module GI." + std::string(ns) + ".Config ( overrides, modules ) where\n";
+  out += "module " + configModuleName(ns) + " ( overrides, modules ) where\n";
   out += "\n";
   out += "import qualified Data.Text as T\n";
   out += "import Data.Text (Text)\n";
@@ -43,7 +47,7 @@ std::string genConfigModule(const std::optional<std::string>& overridesText, std
   out += "\n";
   out += "-- | Modules in this package\n";
   out += "modules :: [Text]\n";
-  out += "modules = " + listForm(allModules) + "\n";
+  out += "modules = " + listForm(packageModules(ns, modules)) + "\n";
   return out;
 }
 

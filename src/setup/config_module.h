@@ -13,6 +13,9 @@ namespace corvane::setup {
 // "GI." + ns + ".Config".
 std::string configModuleName(std::string_view ns);
 
+// The package's module list: the configuration module, then `modules`.
+std::vector<std::string> packageModules(std::string_view ns, const std::vector<std::string>& modules);
+
 // The module's source. `ns` has its first letter upper-cased already;
 // `modules` are the names of the written module tree, without the
 // configuration module.
