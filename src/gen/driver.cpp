@@ -1,5 +1,6 @@
 #include "gen/driver.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "gen/callback.h"
 #include "gen/constant.h"
 #include "gen/enum_flags.h"
+#include "gen/fixups.h"
 #include "gen/function.h"
 #include "gen/interface_module.h"
 #include "gen/method.h"
@@ -59,10 +61,7 @@ bool isRuntimeProvided(const gir::Name& name) {
       {"GLib", "Array"}, {"GLib", "Error"},   {"GLib", "HashTable"},  {"GLib", "List"},
       {"GLib", "SList"}, {"GLib", "Variant"}, {"GObject", "Value"}, {"GObject", "Closure"},
   };
-  for (const gir::Name& p : provided) {
-    if (p == name) return true;
-  }
-  return false;
+  return std::find(provided.begin(), provided.end(), name) != provided.end();
 }
 
 void genModule(CodeGen& cg, const APIMap& apis) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "codegen/code_gen.h"
-#include "gen/fixups.h"
 #include "gir/basic_types.h"
 #include "load/api.h"
 
