@@ -1,6 +1,6 @@
-// Wrappers generated from the installed GLib, GObject and Gio: the namespace
-// loaded with its dependencies and passed through the driver's fix-ups, and a
-// runner that writes one function's wrapper into its Functions module.
+// Installed namespaces loaded with their dependencies as a binding package
+// loads them, their entries passed through the driver's fix-ups, and a runner
+// that writes one function's wrapper into its Functions module.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,24 @@ using codegen::APIMap;
 using codegen::CodeGen;
 using gir::Name;
 
+// The entries of an installed namespace (version 2.0) and of every namespace
+// it includes, filtered with the default overrides and, as in the GObject
+// binding's overrides, without g_signal_set_va_marshaller, whose argument type
+// the GIR marks as not introspectable.
+struct LoadedNamespace {
+  APIMap main;  // the namespace's own entries
+  APIMap all;   // every entry; the namespace's own win a name held twice
+};
+
+inline LoadedNamespace loadNamespace(const std::string& ns) {
+  const auto [mainInfo, deps] = load::loadGIRInfo(false, ns, std::string("2.0"), {}, {});
+  load::Overrides overrides = load::defaultOverrides();
+  overrides.ignoredAPIs.insert(Name{"GObject", "signal_set_va_marshaller"});
+  auto [main, all] = load::filterAPIsAndDeps(overrides, mainInfo, deps);
+  for (const auto& [name, api] : main) all.insert_or_assign(name, api);
+  return {std::move(main), std::move(all)};
+}
+
 struct RealNamespace {
   std::string ns;
   APIMap loaded;  // every entry after the fix-ups
@@ -29,10 +47,8 @@ struct RealNamespace {
 };
 
 inline RealNamespace loadRealNamespace(const std::string& ns) {
-  const auto [mainInfo, deps] = load::loadGIRInfo(false, ns, std::string("2.0"), {}, {});
-  auto [main, all] = load::filterAPIsAndDeps(load::defaultOverrides(), mainInfo, deps);
-  for (const auto& [name, api] : main) all.insert_or_assign(name, api);
-  FixedAPIs fixed = fixedAPIs(all, main);
+  const LoadedNamespace loaded = loadNamespace(ns);
+  FixedAPIs fixed = fixedAPIs(loaded.all, loaded.main);
   return {ns, std::move(fixed.loaded), std::move(fixed.main)};
 }
 

@@ -49,15 +49,10 @@ class WholeNamespace : public testing::TestWithParam<const char*> {};
 
 TEST_P(WholeNamespace, EveryCallableGeneratesOrFailsWithItsComment) {
   const std::string ns = GetParam();
-  const auto [mainInfo, deps] = load::loadGIRInfo(false, ns, std::string("2.0"), {}, {});
-  // As in the GObject binding's overrides: g_signal_set_va_marshaller takes
-  // a callback type that the GIR marks as not introspectable.
-  load::Overrides overrides = load::defaultOverrides();
-  overrides.ignoredAPIs.insert(gir::Name{"GObject", "signal_set_va_marshaller"});
-  auto [main, all] = load::filterAPIsAndDeps(overrides, mainInfo, deps);
-  for (const auto& [name, api] : main) all.insert_or_assign(name, api);
-  const codegen::ModuleInfo top = codegen::genCode(module_testing::testConfig(ns), all, codegen::toModulePath(ns),
-                                                   [&](CodeGen& cg) { genModule(cg, main); });
+  const LoadedNamespace loaded = loadNamespace(ns);
+  const codegen::ModuleInfo top = codegen::genCode(module_testing::testConfig(ns), loaded.all,
+                                                   codegen::toModulePath(ns),
+                                                   [&](CodeGen& cg) { genModule(cg, loaded.main); });
   Tally functions, methods;
   walk(top, [&](const codegen::ModuleInfo& m) {
     // Markers at the start of a line only (arguments may be named "function").

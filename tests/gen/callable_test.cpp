@@ -9,7 +9,7 @@
 namespace corvane::gen::wrapper_testing {
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using module_testing::contains;
 
 TEST(ImportName, LowerCasedOrUnderscored) {
   EXPECT_EQ(importName("gtk_widget_show"), "gtk_widget_show");

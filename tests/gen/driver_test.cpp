@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
+#include "callable_fixture.h"
 #include "codegen/module_tree.h"
-#include "load/filter.h"
-#include "load/loading.h"
 #include "module_fixture.h"
 
 namespace corvane::gen {
 namespace {
 
 using namespace module_testing;
+using callable_testing::loadNamespace;
 
 const gir::Type kPtr = gir::basic(gir::BasicType::TPtr);
 
@@ -133,24 +133,9 @@ TEST(GenModule, WalksTheFixedEntriesIntoTheirModules) {
 }
 
 // Real namespaces: the whole road from loading to the module tree.
-struct Loaded {
-  APIMap main;
-  APIMap all;
-};
-
-Loaded loadNamespace(const std::string& ns) {
-  const auto [mainInfo, deps] = load::loadGIRInfo(false, ns, std::string("2.0"), {}, {});
-  // The one GObject function whose argument type the GIR leaves out (an alias
-  // of a callback marked not introspectable); binding packages ignore it.
-  load::Overrides overrides = load::defaultOverrides();
-  overrides.ignoredAPIs.insert(nm("GObject", "signal_set_va_marshaller"));
-  auto [main, all] = load::filterAPIsAndDeps(overrides, mainInfo, deps);
-  for (const auto& [name, api] : main) all.insert_or_assign(name, api);
-  return {std::move(main), std::move(all)};
-}
 
 TEST(GenModule, GLibFromItsGIR) {
-  const Loaded glib = loadNamespace("GLib");
+  const auto glib = loadNamespace("GLib");
   const FixedAPIs fixed = fixedAPIs(glib.all, glib.main);
   EXPECT_TRUE(fixed.fieldCallbacks.count(nm("GLib", "SourceFuncsPrepareFieldCallback")));
   EXPECT_TRUE(fixed.main.count(nm("GLib", "C'macro__has_attribute___noreturn__")));
@@ -166,7 +151,7 @@ TEST(GenModule, GLibFromItsGIR) {
 }
 
 TEST(GenModule, GObjectFromItsGIR) {
-  const Loaded gobject = loadNamespace("GObject");
+  const auto gobject = loadNamespace("GObject");
   const ModuleInfo top = genNamespace("GObject", gobject.all, gobject.main);
   const ModuleInfo& binding = *sub(*sub(top, "Objects"), "Binding");
   const std::string t = text(binding);
