@@ -6,15 +6,7 @@
 namespace corvane::util {
 
 std::vector<std::string> splitOn(char separator, std::string_view text) {
-  std::vector<std::string> pieces(1);
-  for (char c : text) {
-    if (c == separator) {
-      pieces.emplace_back();
-    } else {
-      pieces.back().push_back(c);
-    }
-  }
-  return pieces;
+  return detail::splitPieces<std::string>(separator, text);
 }
 
 std::string joinWith(std::string_view separator, const std::vector<std::string>& pieces) {

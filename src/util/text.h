@@ -11,11 +11,10 @@
 
 namespace corvane::util {
 
-// The pieces between separators; always one piece more than separators.
-template <class Seq, class Elem>
-  requires(!std::is_convertible_v<const Seq&, std::string_view>)
-std::vector<Seq> splitOn(const Elem& separator, const Seq& sequence) {
-  std::vector<Seq> pieces(1);
+namespace detail {
+template <class Piece, class Seq, class Elem>
+std::vector<Piece> splitPieces(const Elem& separator, const Seq& sequence) {
+  std::vector<Piece> pieces(1);
   for (const auto& e : sequence) {
     if (e == separator) {
       pieces.emplace_back();
@@ -24,6 +23,14 @@ std::vector<Seq> splitOn(const Elem& separator, const Seq& sequence) {
     }
   }
   return pieces;
+}
+}  // namespace detail
+
+// The pieces between separators; always one piece more than separators.
+template <class Seq, class Elem>
+  requires(!std::is_convertible_v<const Seq&, std::string_view>)
+std::vector<Seq> splitOn(const Elem& separator, const Seq& sequence) {
+  return detail::splitPieces<Seq>(separator, sequence);
 }
 
 std::vector<std::string> splitOn(char separator, std::string_view text);
