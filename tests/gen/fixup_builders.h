@@ -1,5 +1,5 @@
-// Small declaration records for the fix-up tests: only the fields the
-// fix-ups read are given; everything else takes an empty value.
+// Small declaration records for the fix-up tests, built on those of the
+// module tests: only the fields the fix-ups read are given.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "gir/basic_types.h"
 #include "gir/struct.h"
 #include "load/api.h"
+#include "module_fixture.h"
 #include "util/show.h"
 
 namespace corvane::gir {
@@ -41,30 +42,28 @@ inline Arg arg(Type type, Scope scope = Scope::ScopeTypeInvalid, int64_t closure
              false, false, gir::Transfer::TransferNothing};
 }
 
-inline Callable callable(std::vector<Arg> args, std::optional<Type> result = std::nullopt) {
-  return Callable{std::move(result), false, gir::Transfer::TransferNothing, {}, std::move(args), false, false,
-                  std::nullopt, {}, std::nullopt};
-}
+using module_testing::callable;
 
 inline Method method(std::string name, Callable c, MethodType type = MethodType::OrdinaryMethod) {
-  return Method{Name{"Test", std::move(name)}, "test_symbol", type, std::nullopt, std::move(c)};
+  return module_testing::method(Name{"Test", std::move(name)}, "test_symbol", type, std::move(c));
 }
 
 inline gir::Interface interfaceRecord(std::vector<Name> prerequisites = {}) {
-  return gir::Interface{std::nullopt, std::nullopt, {}, std::move(prerequisites), {}, {}, {},
-                        gir::unknownAllocationInfo(), std::nullopt};
+  return module_testing::iface(std::move(prerequisites), std::nullopt);
 }
 
 inline gir::Object objectRecord() { return gir::Object{}; }
 
 inline gir::Struct structRecord(std::vector<gir::Field> fields = {}) {
-  return gir::Struct{false, gir::unknownAllocationInfo(), std::nullopt, std::nullopt, int64_t{0}, std::nullopt,
-                     false, false, std::move(fields), {}, std::nullopt, {}};
+  gir::Struct s = module_testing::record();
+  s.structFields = std::move(fields);
+  return s;
 }
 
 inline gir::Union unionRecord(std::vector<gir::Field> fields = {}) {
-  return gir::Union{false, gir::unknownAllocationInfo(), {}, int64_t{0}, std::nullopt, std::move(fields), {},
-                    std::nullopt, std::nullopt};
+  gir::Union u = module_testing::unionRecord();
+  u.unionFields = std::move(fields);
+  return u;
 }
 
 inline gir::Callback callbackRecord(Callable c) { return gir::Callback{std::move(c), std::nullopt, {}}; }
