@@ -172,7 +172,6 @@ class CodeGen {
   ModuleInfo finish() &&;
 
   // -- Configuration and state (never fail, change nothing) --
-  const CodeGenConfig& codeGenConfig() const { return *config_; }
   const Config& config() const { return config_->hConfig; }
   const APIMap& getAPIs() const { return config_->loadedAPIs; }
   const C2HMap& getC2HMap() const { return config_->c2hMap; }
