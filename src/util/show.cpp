@@ -151,9 +151,10 @@ void writePretty(const Show& s, int prec, size_t col, std::string& out) {
         out += " =";
         const Show& value = s.children()[i];
         const size_t valueCol = col + 4 + codePointCount(s.fieldNames()[i]) + 3;
-        if (valueCol + codePointCount(showOneLine(value)) <= kWidth || value.children().empty()) {
+        const std::string valueFlat = showOneLine(value);
+        if (valueCol + codePointCount(valueFlat) <= kWidth || value.children().empty()) {
           out += ' ';
-          writePretty(value, 0, valueCol, out);
+          out += valueFlat;
         } else {
           newline(out, col + 6);
           writePretty(value, 0, col + 6, out);
