@@ -40,8 +40,9 @@ std::optional<std::string> fullyFree(codegen::CodeGen& cg, const gir::Type& t, c
 // `freeFn` extended to free the container's elements first, through a local
 // "freeElemOf<Label>" function when they need freeing. Throws a
 // bad-introspection error when the elements are C arrays that are not
-// zero-terminated, or when the type is itself such an array whose elements
-// need freeing (its length is not available to the local function).
+// zero-terminated, or when the type is itself a C array that is neither
+// zero-terminated nor of fixed size and whose elements need freeing (its
+// length is not available to the local function).
 std::string freeElem(codegen::CodeGen& cg, const gir::Type& t, const std::string& label, const std::string& freeFn);
 // Frees the elements, not the container.
 Statements freeElements(codegen::CodeGen& cg, const gir::Type& t, const std::string& label,
