@@ -57,14 +57,16 @@ void checkCallableIndices(const Callable& callable, std::string_view label) {
                    " names no argument (the callable has " + std::to_string(n) + ")");
     }
   };
+  auto checkLength = [&](const gir::Type& t, const std::string& of) {
+    if (hasLengthArgument(t)) check(t.as<gir::TCArray>()->lengthIndex, "array length" + of);
+  };
   for (const Arg& a : callable.args) {
     const std::string of = " of argument \"" + a.argCName + "\"";
-    if (hasLengthArgument(a.argType)) check(a.argType.as<gir::TCArray>()->lengthIndex, "array length" + of);
+    checkLength(a.argType, of);
     check(a.argClosure, "closure" + of);
     check(a.argDestroy, "destroy" + of);
   }
-  const int64_t resultIndex = resultLengthIndex(callable);
-  if (resultIndex >= 0) check(resultIndex, "array length of the result");
+  if (callable.returnType) checkLength(*callable.returnType, " of the result");
 }
 
 bool hasLengthArgument(const gir::Type& t) {

@@ -125,6 +125,13 @@ TEST(CallableIndices, OutOfRangeEndsTheRunNamingTheCallable) {
   EXPECT_NE(fatal.find("test_f: closure of argument \"cb\" index 4 names no argument (the callable has 1)"),
             std::string::npos)
       << fatal;
+  // The result's length index is checked like an argument's.
+  const std::string result = fatalText([&](CodeGen& cg) {
+    genCCallableWrapper(cg, Name{"Test", "f"}, "test_f", callable({arg("n", kInt)}, cArray(-2, kInt)));
+  });
+  EXPECT_NE(result.find("test_f: array length of the result index -2 names no argument (the callable has 1)"),
+            std::string::npos)
+      << result;
   // Operations called without the entry's check name the arguments instead.
   const std::string direct = module_testing::fatalText([] { arrayLengths(callable({arg("x", cArray(-2, kInt))})); });
   EXPECT_NE(direct.find("Array length index -2 names no argument of the callable (x)"), std::string::npos) << direct;
