@@ -6,32 +6,16 @@
 
 #include "overrides/reader.h"
 #include "setup/config_module.h"
-#include "util/errors.h"
+#include "setup_fixture.h"
 #include "util/files.h"
 
 namespace corvane::setup {
 namespace {
 
 namespace fs = std::filesystem;
+using setup_testing::fatalText;
 
-template <class F>
-std::string fatalText(F&& action) {
-  try {
-    action();
-  } catch (const util::FatalError& e) {
-    return e.text();
-  }
-  ADD_FAILURE() << "no fatal error";
-  return "";
-}
-
-// A fresh directory for one test.
-fs::path scratch(const std::string& name) {
-  const fs::path dir = fs::path(CORVANE_TEST_BINARY_DIR) / "setup_binding" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path scratch(const std::string& name) { return setup_testing::scratch("setup_binding", name); }
 
 std::vector<std::string> filesUnder(const fs::path& dir) {
   std::vector<std::string> files;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "setup_fixture.h"
 #include "util/files.h"
 #include "util/process.h"
 
@@ -19,12 +20,7 @@ util::ProcessResult corvane(const std::vector<std::string>& arguments) {
   return util::runProcess(CORVANE_BINARY, arguments);
 }
 
-fs::path scratch(const std::string& name) {
-  const fs::path dir = fs::path(CORVANE_TEST_BINARY_DIR) / "cli" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path scratch(const std::string& name) { return setup_testing::scratch("cli", name); }
 
 TEST(Command, ModulesPrintsTheModuleList) {
   const util::ProcessResult r = corvane({"modules", "GModule", "2.0"});
