@@ -25,11 +25,6 @@ const gir::Type kGPointer = gir::basic(gir::BasicType::TPtr);
 
 bool isGPointer(const Arg& arg) { return arg.argType == kGPointer; }
 
-template <class F>
-void forEachMethodCallable(std::vector<Method>& methods, const F& fix) {
-  for (Method& m : methods) m.methodCallable = fix(std::move(m.methodCallable));
-}
-
 // Applies `fix` to the callable of a function and to the callable of every
 // method of an interface, object, struct or union; other entries are
 // returned as they are.
@@ -37,14 +32,8 @@ template <class F>
 API mapCallables(API api, const F& fix) {
   if (auto* f = std::get_if<load::APIFunction>(&api.v)) {
     f->value.fnCallable = fix(std::move(f->value.fnCallable));
-  } else if (auto* i = std::get_if<load::APIInterface>(&api.v)) {
-    forEachMethodCallable(i->value.ifMethods, fix);
-  } else if (auto* o = std::get_if<load::APIObject>(&api.v)) {
-    forEachMethodCallable(o->value.objMethods, fix);
-  } else if (auto* s = std::get_if<load::APIStruct>(&api.v)) {
-    forEachMethodCallable(s->value.structMethods, fix);
-  } else if (auto* u = std::get_if<load::APIUnion>(&api.v)) {
-    forEachMethodCallable(u->value.unionMethods, fix);
+  } else if (std::vector<Method>* methods = entryMethods(api)) {
+    for (Method& m : *methods) m.methodCallable = fix(std::move(m.methodCallable));
   }
   return api;
 }
@@ -102,6 +91,14 @@ void guessAll(const std::vector<Method>& methods, std::vector<Property>& propert
 }
 
 }  // namespace
+
+std::vector<Method>* entryMethods(API& api) {
+  if (auto* i = std::get_if<load::APIInterface>(&api.v)) return &i->value.ifMethods;
+  if (auto* o = std::get_if<load::APIObject>(&api.v)) return &o->value.objMethods;
+  if (auto* s = std::get_if<load::APIStruct>(&api.v)) return &s->value.structMethods;
+  if (auto* u = std::get_if<load::APIUnion>(&api.v)) return &u->value.unionMethods;
+  return nullptr;
+}
 
 APIEntry applyAPIFixups(Name name, API api) {
   APIEntry e = fixSymbolNaming(std::move(name), std::move(api));

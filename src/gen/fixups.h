@@ -19,6 +19,10 @@ namespace corvane::gen {
 // One loaded entry with its name.
 using APIEntry = std::pair<gir::Name, load::API>;
 
+// The methods of an interface, object, struct or union entry; nullptr for
+// every other entry.
+std::vector<gir::Method>* entryMethods(load::API& api);
+
 // The whole chain, in order: fixSymbolNaming, fixCallbackUserData (callbacks
 // only), fixClosures, checkClosureDestructors, detectGObject,
 // guessPropertyNullability. Each step sees the pair the previous one returned.
