@@ -6,6 +6,7 @@
 #include "codegen/module_file.h"
 #include "util/errors.h"
 #include "util/files.h"
+#include "util/paths.h"
 #include "util/show.h"
 
 namespace corvane::codegen {
@@ -14,14 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isSafeComponent(const std::string& c) {
-  return !c.empty() && c != "." && c != ".." && c.find('/') == std::string::npos &&
-         c.find('\0') == std::string::npos;
-}
-
 void checkPaths(const ModuleInfo& module) {
   for (const auto& c : module.modulePath.modulePathToList) {
-    if (!isSafeComponent(c)) {
+    if (!util::isSafePathComponent(c)) {
       util::fatal("Invalid module name component " + util::quoteString(c) + " in the module " +
                   util::quoteString(fullModuleName(module.modulePath)));
     }

@@ -9,6 +9,7 @@
 
 #include "util/errors.h"
 #include "util/files.h"
+#include "util/paths.h"
 #include "util/show.h"
 #include "util/text.h"
 
@@ -25,12 +26,9 @@ std::string joinPath(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
-// Whether a text may become one component of a path: it must not leave its
-// directory.
-bool isSafeComponent(const std::string& text) {
-  return text != "." && text != ".." && text.find('/') == std::string::npos &&
-         text.find('\0') == std::string::npos;
-}
+// Whether a text may become part of a file name without leaving its
+// directory; the empty text only makes a shorter name.
+bool isSafeComponent(const std::string& text) { return text.empty() || util::isSafePathComponent(text); }
 
 std::string girFileName(const std::string& namespace_, const std::string& version) {
   return namespace_ + "-" + version + ".gir";

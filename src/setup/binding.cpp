@@ -14,6 +14,7 @@
 #include "setup/config_module.h"
 #include "util/errors.h"
 #include "util/files.h"
+#include "util/paths.h"
 #include "util/text.h"
 
 namespace corvane::setup {
@@ -59,8 +60,7 @@ codegen::ModuleInfo genBindingTree(const std::string& namespace_, const std::str
 
 std::string configFilePath(const std::optional<std::string>& outputDir, const std::string& ns) {
   const std::string component = util::ucFirst(ns);
-  if (component.empty() || component == "." || component == ".." ||
-      component.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+  if (!util::isSafePathComponent(component)) {
     util::fatal("The namespace " + util::quoteString(ns) + " cannot name a directory.");
   }
   std::string path;
