@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/fatal_text.h"
 #include "codegen/code_gen.h"
 #include "gir/basic_types.h"
 #include "load/api.h"
@@ -103,15 +104,7 @@ inline load::API flagsAPI(std::string ctype, std::vector<std::pair<std::string, 
   return load::APIFlags{gir::Flags{enumeration(std::move(ctype), std::move(members))}};
 }
 
-// The text of the fatal error that f raises, or "(no fatal error)".
-inline std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const util::FatalError& e) {
-    return e.text();
-  }
-  return "(no fatal error)";
-}
+using corvane::test_common::fatalText;
 
 inline codegen::Config config(std::string ns) {
   codegen::Config c;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/fatal_text.h"
 #include "codegen/code.h"
 #include "codegen/code_gen.h"
 #include "codegen/symbol_naming.h"
@@ -111,18 +112,7 @@ inline std::vector<std::string> exportSymbols(const ModuleInfo& m) {
   return out;
 }
 
-// The text of the fatal error that the action raises; fails the test when it
-// raises none.
-template <class F>
-std::string fatalText(F&& action) {
-  try {
-    action();
-  } catch (const util::FatalError& e) {
-    return e.text();
-  }
-  ADD_FAILURE() << "no fatal error";
-  return "";
-}
+using corvane::test_common::fatalText;
 
 inline bool contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;

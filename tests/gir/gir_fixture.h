@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/fatal_text.h"
 #include "gir/method.h"
 #include "gir/parser.h"
 #include "util/errors.h"
@@ -61,16 +62,7 @@ std::string errorHead(const std::string& xml, const P& parser, const std::string
   return text.substr(prefix.size(), text.find('\n') - prefix.size());
 }
 
-// The text of the fatal error that `f` raises.
-inline std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const util::FatalError& e) {
-    return e.text();
-  }
-  ADD_FAILURE() << "no fatal error";
-  return {};
-}
+using corvane::test_common::fatalText;
 
 // The missing-attribute messages of getAttr and getAttrWithNamespace.
 inline std::string missingAttr(const std::string& local) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/fatal_text.h"
 #include "util/errors.h"
 
 namespace corvane::setup_testing {
@@ -19,17 +20,6 @@ inline std::filesystem::path scratch(const std::string& group, const std::string
   return dir;
 }
 
-// The text of the fatal error that the action raises; fails the test when it
-// raises none.
-template <class F>
-std::string fatalText(F&& action) {
-  try {
-    action();
-  } catch (const util::FatalError& e) {
-    return e.text();
-  }
-  ADD_FAILURE() << "no fatal error";
-  return "";
-}
+using corvane::test_common::fatalText;
 
 }  // namespace corvane::setup_testing
