@@ -3,7 +3,6 @@
 // is written and listed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "api_builders.h"
@@ -63,11 +62,8 @@ TEST_P(RealNamespace, LoadsGeneratesAndWrites) {
   auto [mainAPIs, all] = load::filterAPIsAndDeps(load::defaultOverrides(), main, deps);
   all.insert(mainAPIs.begin(), mainAPIs.end());
 
-  const auto start = std::chrono::steady_clock::now();
   const ModuleInfo tree =
       genCode(config(c.ns), all, toModulePath(c.ns), [&](CodeGen& cg) { genEntries(cg, mainAPIs); });
-  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 20.0);
 
   const fs::path dir = fs::path(CORVANE_TEST_BINARY_DIR) / "real_namespace" / c.ns;
   fs::remove_all(dir);

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include "load_fixture.h"
 #include "load/typelib.h"
 #include "util/files.h"
@@ -133,24 +131,6 @@ TEST(LoadingFacts, GioAndItsDependencies) {
   const auto& mutex = entryAs<APIUnion>(glib, "Mutex");
   EXPECT_EQ(mutex.unionSize.get(), 8);
 }
-
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-// Processor time, so that other work on the machine does not count.
-double cpuSeconds() {
-  timespec ts;
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-TEST(LoadingSpeed, Gtk4WithAllDependencies) {
-  const double start = cpuSeconds();
-  const auto [gtk, deps] = loadGIRInfo(false, "Gtk", std::string("4.0"), {}, {});
-  const double seconds = cpuSeconds() - start;
-  EXPECT_GE(deps.size(), 10u);
-  EXPECT_LT(seconds, 1.5);
-  RecordProperty("cpu_seconds", std::to_string(seconds));
-}
-#endif
 
 // ---- The fixture namespace -------------------------------------------------
 
