@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "codegen/symbol_naming.h"
-#include "gen/callback.h"
-#include "gen/constant.h"
-#include "gen/enum_flags.h"
+#include "gen/types/callback.h"
+#include "gen/types/constant.h"
+#include "gen/types/enum_flags.h"
 #include "gen/fixups.h"
-#include "gen/function.h"
-#include "gen/interface_module.h"
-#include "gen/method.h"
+#include "gen/types/function.h"
+#include "gen/types/interface_module.h"
+#include "gen/types/method.h"
 #include "gen/moved_items.h"
-#include "gen/object_module.h"
+#include "gen/types/object_module.h"
 #include "gen/struct_callbacks.h"
-#include "gen/struct_module.h"
+#include "gen/types/struct_module.h"
 
 namespace corvane::gen {
 

@@ -14,7 +14,7 @@
 #include "gen/driver.h"
 #include "load/filter.h"
 #include "load/loading.h"
-#include "module_fixture.h"
+#include "gen/module_fixture.h"
 
 namespace corvane::gen::callable_testing {
 

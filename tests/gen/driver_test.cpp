@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "callable_fixture.h"
+#include "gen/callable_fixture.h"
 #include "codegen/module_tree.h"
-#include "module_fixture.h"
+#include "gen/module_fixture.h"
 
 namespace corvane::gen {
 namespace {

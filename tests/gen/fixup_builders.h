@@ -13,7 +13,7 @@
 #include "gir/basic_types.h"
 #include "gir/struct.h"
 #include "load/api.h"
-#include "module_fixture.h"
+#include "gen/module_fixture.h"
 #include "util/show.h"
 
 namespace corvane::gir {

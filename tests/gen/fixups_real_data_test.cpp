@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "fixup_builders.h"
+#include "gen/fixup_builders.h"
 #include "gen/fixups.h"
 #include "gen/moved_items.h"
 #include "gen/struct_callbacks.h"

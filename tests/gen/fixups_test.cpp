@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixup_builders.h"
+#include "gen/fixup_builders.h"
 
 namespace corvane::gen {
 namespace {

@@ -19,7 +19,7 @@
 #include "gir/basic_types.h"
 #include "gir/callable.h"
 #include "load/api.h"
-#include "module_fixture.h"
+#include "gen/module_fixture.h"
 #include "util/errors.h"
 
 namespace corvane::gen::wrapper_testing {

@@ -1,0 +1,28 @@
+#include "gen/types/function.h"
+
+#include "codegen/symbol_naming.h"
+#include "gen/callable/callable.h"
+
+namespace corvane::gen {
+
+using codegen::CodeGen;
+
+void genFunction(CodeGen& cg, const gir::Name& name, const gir::Function& function) {
+  if (function.fnMovedTo) return;
+  cg.group([&] {
+    cg.line("-- function " + name.name);
+    cg.handleCGExc(
+        [&](const codegen::CGError& e) {
+          // The line feed inside the line leaves an empty line after it.
+          cg.line("-- XXX Could not generate function " + name.name + "\n");
+          cg.printCGError(e);
+        },
+        [&] {
+          genCCallableWrapper(cg, name, function.fnSymbol, function.fnCallable);
+          const std::string wrapper = codegen::lowerName(name);
+          cg.export_(codegen::NamedSubsection{codegen::NamedSection::MethodSection, wrapper}, wrapper);
+        });
+  });
+}
+
+}  // namespace corvane::gen
