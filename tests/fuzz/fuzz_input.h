@@ -21,7 +21,7 @@ int runInput(const uint8_t* data, size_t size, const F& body) {
   } catch (const util::FatalError& e) {
     const std::string marked = util::terrorText("\x01");
     if (e.text().starts_with(marked.substr(0, marked.find('\x01')))) {
-      std::fprintf(stderr, "internal error on fuzz input:\n%s\n", e.text().c_str());
+      std::fprintf(stderr, "internal error on fuzz input: %s\n", e.text().c_str());
       std::abort();
     }
   }
