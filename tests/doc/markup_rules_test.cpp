@@ -218,6 +218,10 @@ TEST(Lists, ItemsAndIndentation) {
       {"- a\r\n- b\r", {UL({item("a"), item("b")})}},
       {"- a\r\n\r\n- b", {UL({item("a"), item("b")})}},
       {"- - b", {UL({D({UL({item("b")})})})}},
+      // A line of spaces ends the item unless it holds more than the
+      // required indentation.
+      {"- a\n  \n- b", {UL({item("a")}), L("\n  \n"), UL({item("b")})}},
+      {"- a\n   \n- b", {UL({item("a"), item("b")})}},
       {"1.  a", {NumberedList{{{"1", item("a")}}}}},
       {"x - a", {L("x - a")}},
       {"\n\n- a", {L("\n\n"), UL({item("a")})}},
