@@ -31,7 +31,7 @@ size_t DocText::remembered(Memo& memo, size_t pos, Find find) const {
 }
 
 size_t DocText::next(Needle needle, size_t pos) const {
-  static constexpr std::array<std::string_view, 7> kTexts = {"-->", "]|", "]", ")", "`", "\"", "\n"};
+  static constexpr std::array<std::string_view, needleCount> kTexts = {"-->", "]|", "]", ")", "`", "\"", "\n"};
   const std::string_view lit = kTexts[static_cast<size_t>(needle)];
   return remembered(needles_[static_cast<size_t>(needle)], pos, [&](size_t from) { return text_.find(lit, from); });
 }

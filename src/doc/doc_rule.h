@@ -2,6 +2,8 @@
 // the marked text to either the tokens it recognised and the position after
 // them, or nothing. A rule that fails has consumed nothing and left nothing
 // behind; the token loop simply tries the next one at the same position.
+// No failure of a single rule ever reaches the user, so a failure carries no
+// labels or text.
 //
 // Rules match UTF-8 bytes exactly: every delimiter and every name character
 // is ASCII, and a byte of 0x80 or above never belongs to one. Only the
@@ -109,6 +111,7 @@ class DocText {
   // Cached scans. Each gives the first position at or after `pos` where the
   // thing begins, or npos.
   enum class Needle { CommentCloser, CodeBlockCloser, CloseBracket, CloseParen, Backquote, DoubleQuote, LineFeed };
+  static constexpr size_t needleCount = 7;
   size_t next(Needle needle, size_t pos) const;
   // A line feed, spaces and tabs, then "```".
   size_t nextClosingFence(size_t pos) const;
@@ -144,7 +147,7 @@ class DocText {
 
   std::string_view text_;
   Nesting nesting_;
-  mutable std::array<Memo, 7> needles_{};
+  mutable std::array<Memo, needleCount> needles_{};
   mutable Memo fence_{};
   mutable Memo lineFeeds_{};
   mutable size_t failedLanding_ = std::string_view::npos;

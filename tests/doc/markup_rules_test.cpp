@@ -176,7 +176,6 @@ TEST(SectionHeaders, LevelTitleAndEnd) {
       {"## Usage #\n", {L("## Usage #\n")}},
       {"## Usage ###\n", {L("## Usage ###\n")}},
       {"## Usage ## \n", {L("## Usage ## \n")}},
-      {"##Usage\n", {L("##Usage\n")}},
       {"#\tUsage\n", {Header(1, {L("Usage")})}},
       {"#\n\n  Usage\n", {Header(1, {L("Usage")})}},
       {"## Usage", {L("## Usage")}},
@@ -189,6 +188,13 @@ TEST(SectionHeaders, LevelTitleAndEnd) {
       {"# T\r\n", {Header(1, {L("T\r")})}},
       {"a<!---->\n# T\n<!-- c -->", {L("a"), Comment{""}, L("\n"), Header(1, {L("T")}), Comment{" c "}}},
   });
+}
+
+// A "#" run that starts no header is left to the other alternatives (the
+// "#" references among them), so only the absence of a header is checked.
+TEST(SectionHeaders, NoHeaderWithoutWhiteSpaceAfterTheRun) {
+  for (const std::string text : {"##Usage\n", "x\n#Usage\n"})
+    for (const auto& t : parseGtkDoc(text).tokens) EXPECT_FALSE(t.is<SectionHeader>()) << text;
 }
 
 TEST(Lists, ItemsAndIndentation) {
