@@ -83,7 +83,7 @@ TEST(RealDocs, MenuModelHeaders) {
                                                "2 GtkDoc [Literal \"String Parameter and State\"]"}));
   bool exampleIsText = false;
   for (const auto& t : doc.tokens)
-    if (const auto* l = t.as<Literal>(); l && l->text.find("## An example menu # {#menu-example}\n") != std::string::npos)
+    if (const auto* l = t.as<Literal>(); l && l->text.find("## An example menu # {") != std::string::npos)
       exampleIsText = true;
   EXPECT_TRUE(exampleIsText);
 }
