@@ -1,9 +1,9 @@
 #include "doc/haddock_format.h"
 
 #include "codegen/code.h"
+#include "doc/doc_rule.h"
 #include "doc/haddock_syntax.h"
 #include "doc/symbol_ref_format.h"
-#include "util/unicode.h"
 #include "util/utf8.h"
 
 namespace corvane::doc {
@@ -11,17 +11,6 @@ namespace corvane::doc {
 using namespace codegen;
 
 namespace {
-
-// Removes leading white space only; trailing white space stays.
-std::string_view stripStart(std::string_view text) {
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t next = pos;
-    if (!util::isWhiteSpace(util::nextCodePoint(text, next))) break;
-    pos = next;
-  }
-  return text.substr(pos);
-}
 
 // "**" becomes "__", scanning left to right without overlap.
 std::string boldToUnderscores(std::string_view text) {
@@ -49,8 +38,8 @@ std::string birdTracks(std::string_view code) {
 std::string indentedItem(const FormatContext& context, const GtkDoc& item, const std::string& indent) {
   std::string body;
   for (const std::string& line : textLines(formatHaddock(context, item)))
-    body += indent + std::string(stripStart(line)) + "\n";
-  return std::string(stripStart(body));
+    body += indent + std::string(stripWhiteSpaceStart(line)) + "\n";
+  return std::string(stripWhiteSpaceStart(body));
 }
 
 std::string escapeGreater(std::string_view text) {
