@@ -113,8 +113,10 @@ LocalBuildInfo configureBinding(const BindingRequest& request,
 }
 
 UserHooks bindingHooks(const BindingRequest& request) {
-  return withConfHook([request](std::pair<GenericPackageDescription, HookedBuildInfo> package,
-                                const ConfigFlags& flags) { return configureBinding(request, std::move(package), flags); });
+  return withConfHook(
+      [request](std::pair<GenericPackageDescription, HookedBuildInfo> package, const ConfigFlags& flags) {
+        return configureBinding(request, std::move(package), flags);
+      });
 }
 
 void setupBinding(const BindingRequest& request) { setupBinding(request, getArgs()); }

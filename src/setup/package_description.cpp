@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "overrides/words.h"
 #include "util/errors.h"
@@ -45,7 +46,12 @@ std::optional<Field> splitField(std::string_view content) {
 
 bool isConditional(std::string_view content) {
   const std::string lower = lowerAscii(content);
-  return lower == "else" || lower.starts_with("else ") || lower.starts_with("if ") || lower.starts_with("if(");
+  for (const char* keyword : {"if", "elif", "else"}) {
+    const std::string_view k(keyword);
+    if (lower.starts_with(k) && (lower.size() == k.size() || lower[k.size()] == ' ' || lower[k.size()] == '('))
+      return true;
+  }
+  return false;
 }
 
 // Items separated by commas or white space.
@@ -141,8 +147,9 @@ class Parser {
     BuildInfo& info = lib.libBuildInfo;
     while (!error_ && at_ < lines_.size() && lines_[at_].indent > 0) {
       const Line& line = lines_[at_++];
-      if (line.indent != column) return fail(line.number, "indented differently from the library's fields"), node;
-      if (std::optional<Field> start = splitField(line.content)) {
+      if (line.indent != column) {
+        fail(line.number, "indented differently from the library's fields");
+      } else if (std::optional<Field> start = splitField(line.content)) {
         Field field = fieldAt(std::move(*start), column);
         const std::string name = lowerAscii(field.name);
         if (name == "exposed-modules") {

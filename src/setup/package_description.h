@@ -12,8 +12,8 @@
 //   line indented deeper than the field's name, each stripped, the non-empty
 //   pieces joined by line feeds.
 // - The section "library" without a name is the main library. Its fields sit
-//   at the column of its first line; there an "if" or "else" line starts a
-//   conditional block, which is kept as raw lines with every deeper line.
+//   at the column of its first line; there an "if", "elif" or "else" line
+//   starts a conditional block, kept as raw lines with every deeper line.
 //   exposed-modules, other-modules, autogen-modules and hs-source-dirs are
 //   lists separated by commas or white space; build-depends is a list
 //   separated by commas.

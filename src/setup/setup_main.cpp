@@ -1,7 +1,9 @@
 #include "setup/setup_main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "util/errors.h"
 #include "util/files.h"
@@ -130,7 +132,8 @@ void build(const LocalBuildInfo& info, const BuildFlags&) {
 }
 
 void defaultMainWithHooksArgs(const UserHooks& hooks, const std::vector<std::string>& args) {
-  const bool help = std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "-h" || a == "--help"; });
+  const bool help =
+      std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "-h" || a == "--help"; });
   if (help || (!args.empty() && args[0] == "help")) {
     std::fputs(kSetupUsage, stdout);
     return;

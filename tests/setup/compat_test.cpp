@@ -36,10 +36,11 @@ TEST(GenCompatModule, TenLinesLinkingTheTargetPackage) {
 TEST(CompatModuleFile, DottedComponentsBecomeDirectories) {
   EXPECT_EQ(compatModuleFile("Foo"), "Foo.hs");
   EXPECT_EQ(compatModuleFile("Data.Foo.Bar"), "Data/Foo/Bar.hs");
-  for (const std::string& bad : std::vector<std::string>{"", "Data..Bar", ".Foo", "Foo.", "Data/Foo", "../Foo", std::string("Fo\0o", 4)}) {
-    const std::string text = fatalText([&] { compatModuleFile(bad); });
+  const std::vector<std::string> bad = {"", "Data..Bar", ".Foo", "Foo.", "Data/Foo", "../Foo", std::string("Fo\0o", 4)};
+  for (const std::string& name : bad) {
+    const std::string text = fatalText([&] { compatModuleFile(name); });
     EXPECT_TRUE(text.ends_with(" cannot name a file under the current directory.")) << text;
-    EXPECT_TRUE(text.starts_with("The module name " + util::quoteString(bad))) << text;
+    EXPECT_TRUE(text.starts_with("The module name " + util::quoteString(name))) << text;
   }
 }
 

@@ -36,7 +36,8 @@ TEST(PackageDescription, ReadsFieldsTheMainLibraryAndRawSections) {
                                       "  pkgconfig-depends: gmodule-2.0"}));
   ASSERT_EQ(d.otherSections.size(), 2u);
   EXPECT_EQ(d.otherSections[0],
-            (std::vector<std::string>{"custom-setup", "  setup-depends: base >= 4.7 && < 5,", "                 corvane"}));
+            (std::vector<std::string>{"custom-setup", "  setup-depends: base >= 4.7 && < 5,",
+                                      "                 corvane"}));
   EXPECT_EQ(d.otherSections[1].front(), "source-repository head");
 
   // The written form reads back to the same value.
@@ -57,6 +58,14 @@ TEST(PackageDescription, ModuleListsTakeCommasAndWhiteSpace) {
   EXPECT_EQ(lib.libBuildInfo.otherModules, std::vector<ModuleName>{"F"});
   EXPECT_EQ(lib.libBuildInfo.autogenModules, std::vector<ModuleName>{"G"});
   EXPECT_EQ(parsed(showPackageDescription(d)), d);
+
+  // Conditional blocks keep their lines; "iffy" is a field, not a condition.
+  const GenericPackageDescription conditional =
+      parsed("library\n  iffy: 1\n  If flag(a)\n    ghc-options: -Wall\n  elif(os(osx))\n    x: y\n  else\n    z: w\n");
+  EXPECT_EQ(conditional.condLibrary->condTreeData.libBuildInfo.otherFields, (std::vector<Field>{{"iffy", "1"}}));
+  EXPECT_EQ(conditional.condLibrary->condTreeComponents,
+            (std::vector<std::string>{"If flag(a)", "  ghc-options: -Wall", "elif(os(osx))", "  x: y", "else",
+                                      "  z: w"}));
 
   // A named library is a sub-library: kept raw, not the main library.
   EXPECT_FALSE(parsed("library internal\n  exposed-modules: A\n").condLibrary);

@@ -101,11 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCommand{"NoCommand", {}, "No command given (try --help)."},
         BadCommand{"UnknownCommand", {"install"}, "Unknown command \"install\" (try --help)."},
-        BadCommand{"UnknownLevel", {"configure", "-O3"}, "Unknown option \"-O3\" of the configure command (try --help)."},
+        BadCommand{"UnknownLevel", {"configure", "-O3"},
+                   "Unknown option \"-O3\" of the configure command (try --help)."},
         BadCommand{"EmptyBuildDir", {"configure", "--builddir="},
                    "Unknown option \"--builddir=\" of the configure command (try --help)."},
         BadCommand{"LevelOfBuild", {"build", "-O2"}, "Unknown option \"-O2\" of the build command (try --help)."},
-        BadCommand{"BuildFirst", {"build"}, "There is no configuration in dist/setup-config: run the configure command first."}),
+        BadCommand{"BuildFirst", {"build"},
+                   "There is no configuration in dist/setup-config: run the configure command first."}),
     [](const testing::TestParamInfo<BadCommand>& info) { return std::string(info.param.name); });
 
 TEST(DefaultMain, OneDescriptionFileAndHelp) {
