@@ -22,13 +22,13 @@ util::ProcessResult corvane(const std::vector<std::string>& arguments) {
 
 fs::path scratch(const std::string& name) { return setup_testing::scratch("cli", name); }
 
-TEST(Command, ModulesPrintsTheModuleList) {
+TEST(InstalledCommand, ModulesPrintsTheModuleList) {
   const util::ProcessResult r = corvane({"modules", "GModule", "2.0"});
   EXPECT_TRUE(r.succeeded()) << r.standardError;
   EXPECT_EQ(r.standardOutput, "GI.GModule.Config\nGI.GModule\nGI.GModule.Structs\nGI.GModule.Structs.Module\n");
 }
 
-TEST(Command, GenerateWritesWhatModulesLists) {
+TEST(InstalledCommand, GenerateWritesWhatModulesLists) {
   const fs::path dir = scratch("generate");
   util::utf8WriteFile((dir / "own.overrides").string(), "namespace GModule\n");
   util::utf8WriteFile((dir / "inherited.overrides").string(), "namespace GModule\nignore Module\n");
@@ -70,7 +70,7 @@ TEST(Command, FailuresAndMistakes) {
   }
 }
 
-TEST(GenerateAllScript, GeneratesTheGivenNamespaces) {
+TEST(InstalledGenerateAllScript, GeneratesTheGivenNamespaces) {
   const fs::path out = scratch("all");
   const util::ProcessResult r =
       util::runProcess("env", {std::string("CORVANE=") + CORVANE_BINARY, (kRoot / "scripts/generate-all.sh").string(),

@@ -79,6 +79,7 @@ struct ReturnCase {
   const char* what;
   Callable callable;
   std::string expected;
+  friend void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.what; }
 };
 
 Callable skipping(Callable c) {
