@@ -127,14 +127,10 @@ TEST(InstalledLoadingFacts, GioAndItsDependencies) {
   EXPECT_TRUE(entryAs<APIStruct>(glib, "DateTime").structIsBoxed.get());
 
   EXPECT_EQ(entryAs<APIInterface>(gio, "ListModel").ifPrerequisites.get(), (std::vector<Name>{{"GObject", "Object"}}));
-  // An interface with several prerequisites keeps GObject's order, which
-  // follows the order in which the types were registered.
-  const GType dtls = girLoadGType(girRequire("Gio", "2.0"), "g_dtls_client_connection_get_type");
-  std::vector<Name> expected;
-  for (const auto& cType : gtypeInterfacePrerequisiteNames(dtls))
-    expected.push_back(cType == "GObject" ? Name{"GObject", "Object"} : gio.girCTypes.at(cType));
-  EXPECT_EQ(expected.size(), 3u);
-  EXPECT_EQ(entryAs<APIInterface>(gio, "DtlsClientConnection").ifPrerequisites.get(), expected);
+  // An interface with several prerequisites has GObject's list of them: the
+  // interfaces, then the class, which the GIR does not list.
+  EXPECT_EQ(entryAs<APIInterface>(gio, "DtlsClientConnection").ifPrerequisites.get(),
+            (std::vector<Name>{{"Gio", "DatagramBased"}, {"Gio", "DtlsConnection"}, {"GObject", "Object"}}));
   const auto& mutex = entryAs<APIUnion>(glib, "Mutex");
   EXPECT_EQ(mutex.unionSize.get(), 8);
 }
