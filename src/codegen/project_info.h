@@ -49,4 +49,8 @@ inline constexpr std::string_view homepage = util::kHomepage;
 // generated modules start here.
 inline constexpr std::string_view hackagePackageBase = "https://hackage.haskell.org/package/";
 
+// The page explaining overloaded labels and signals, linked from the
+// documentation of signal connection functions.
+inline constexpr std::string_view overloadingDocs = "https://github.com/corvane/corvane#overloading";
+
 }  // namespace corvane::codegen
