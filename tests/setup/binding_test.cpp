@@ -58,11 +58,12 @@ TEST(GenerateBinding, WritesTheTreeAndTheConfigurationModule) {
   util::utf8WriteFile(ownFile, ownText);
   const fs::path out = dir / "out";
   BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.1", false, ownFile,
-                         {{"inherited", "namespace GModule\nignore Module\n"}}, out.string()};
+                         {{"inherited", "namespace GModule\nignore Module\nignore ModuleCheckInit\nignore ModuleUnload\n"}},
+                         out.string()};
 
   const std::vector<std::string> modules = generateBinding(request);
   // The struct ignored by the inherited text is gone, and with it the only
-  // struct module.
+  // struct module; so are the callbacks that take it.
   EXPECT_EQ(modules, (std::vector<std::string>{"GI.GModule.Config", "GI.GModule"}));
   EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"GI/GModule.hs", "GI/GModule/Config.hs"}));
   // Only the package's own overrides are recorded.

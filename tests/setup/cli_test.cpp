@@ -50,13 +50,15 @@ std::vector<std::string> lines(const std::string& text) {
 TEST(Command, ModulesPrintsTheModuleList) {
   const util::ProcessResult r = corvane({"modules", "GModule", "2.0"});
   EXPECT_TRUE(r.succeeded()) << r.standardError;
-  EXPECT_EQ(r.standardOutput, "GI.GModule.Config\nGI.GModule\nGI.GModule.Structs\nGI.GModule.Structs.Module\n");
+  EXPECT_EQ(r.standardOutput,
+            "GI.GModule.Config\nGI.GModule\nGI.GModule.Callbacks\nGI.GModule.Structs\nGI.GModule.Structs.Module\n");
 }
 
 TEST(Command, GenerateWritesWhatModulesLists) {
   const fs::path dir = scratch("generate");
   util::utf8WriteFile((dir / "own.overrides").string(), "namespace GModule\n");
-  util::utf8WriteFile((dir / "inherited.overrides").string(), "namespace GModule\nignore Module\n");
+  util::utf8WriteFile((dir / "inherited.overrides").string(),
+                      "namespace GModule\nignore Module\nignore ModuleCheckInit\nignore ModuleUnload\n");
   const std::vector<std::string> options = {"--overrides", (dir / "own.overrides").string(), "--inherit",
                                             (dir / "inherited.overrides").string(), "--package", "gi-gm",
                                             "--package-version", "9.9"};
