@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "api_builders.h"
+#include "common/golden.h"
 #include "codegen/code_gen.h"
 #include "codegen/project_info.h"
 #include "util/files.h"
@@ -292,9 +293,7 @@ ModuleInfo goldenTree() {
 }
 
 void checkGolden(const std::string& file, const std::string& text) {
-  const std::string path = std::string(CORVANE_FIXTURES) + "/codegen/" + file;
-  if (std::getenv("CORVANE_UPDATE_GOLDEN")) corvane::util::utf8WriteFile(path, text);
-  EXPECT_EQ(text, corvane::util::utf8ReadFile(path)) << "golden file " << path;
+  corvane::test_common::checkGolden("codegen/" + file, text);
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ fs::path scratch(const std::string& name) { return setup_testing::scratch("cli",
 TEST(Command, ModulesPrintsTheModuleList) {
   const util::ProcessResult r = corvane({"modules", "GModule", "2.0"});
   EXPECT_TRUE(r.succeeded()) << r.standardError;
-  EXPECT_EQ(r.standardOutput, "GI.GModule.Config\nGI.GModule\nGI.GModule.Structs\nGI.GModule.Structs.Module\n");
+  EXPECT_EQ(r.standardOutput,
+            "GI.GModule.Config\nGI.GModule\nGI.GModule.Enums\nGI.GModule.Flags\nGI.GModule.Structs\n"
+            "GI.GModule.Structs.Module\n");
 }
 
 TEST(Command, GenerateWritesWhatModulesLists) {
@@ -48,7 +50,7 @@ TEST(Command, GenerateWritesWhatModulesLists) {
 
   std::vector<std::string> modules = {"modules", "GModule", "2.0"};
   modules.insert(modules.end(), options.begin(), options.end());
-  EXPECT_EQ(corvane(modules).standardOutput, "GI.GModule.Config\nGI.GModule\n");
+  EXPECT_EQ(corvane(modules).standardOutput, "GI.GModule.Config\nGI.GModule\nGI.GModule.Enums\nGI.GModule.Flags\n");
 }
 
 TEST(Command, FailuresAndMistakes) {
