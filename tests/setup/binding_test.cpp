@@ -89,6 +89,31 @@ TEST(GenerateBinding, NothingIsWrittenWhenAnInheritedTextFails) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
+TEST(ConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
+  const fs::path dir = scratch("configure");
+  setup_testing::copyDescription(dir);
+  setup_testing::InDirectory in(dir);
+  const BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.0", false, std::nullopt, {}, "out"};
+  GenericPackageDescription description = readPackageDescription("gi-gmodule.cabal");
+  ConfigFlags flags;
+  flags.configOptimization = OptimisationLevel::MaximumOptimisation;
+  const LocalBuildInfo info = configureBinding(request, {description, HookedBuildInfo{}}, flags);
+
+  const std::vector<std::string> modules =
+      configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.0", std::nullopt, {}).first;
+  EXPECT_EQ(info.withOptimization, OptimisationLevel::NoOptimisation);
+  EXPECT_EQ(info.localPkgDescr, setLibraryModules(description, modules));
+  EXPECT_TRUE(fs::exists("out/GI/GModule/Config.hs"));
+
+  // Without a main library the run ends once the files are written.
+  fs::remove_all("out");
+  description.condLibrary.reset();
+  EXPECT_EQ(fatalText([&] { configureBinding(request, {description, HookedBuildInfo{}}, flags); }),
+            "The package description \"gi-gmodule.cabal\" has no main library to hold the modules.");
+  EXPECT_TRUE(fs::exists("out/GI/GModule/Config.hs"));
+  EXPECT_TRUE(fs::exists("out/GI/GModule.hs"));
+}
+
 TEST(ConfigureDryRun, ModulesAndDependenciesWithoutWriting) {
   const fs::path dir = scratch("dry");
   const fs::path cwd = fs::current_path();
