@@ -13,6 +13,8 @@ namespace {
 using namespace module_testing;
 using gir::BasicType;
 
+const std::string kNoDocBefore = "-- | /No description available in the introspection data./\n";
+
 gir::Constant constant(gir::Type type, std::string value) {
   return gir::Constant{std::move(type), std::move(value), "", {}, std::nullopt};
 }
@@ -47,7 +49,7 @@ class ConstantText : public testing::TestWithParam<ConstantCase> {};
 TEST_P(ConstantText, WritesTheSynonymAndAnEmptyLine) {
   const ConstantCase& c = GetParam();
   const ModuleInfo m = genConst("some_value", constant(c.type, c.value));
-  EXPECT_EQ(text(m), c.expected + "\n");
+  EXPECT_EQ(text(m), kNoDocBefore + c.expected + "\n");
   EXPECT_EQ(exportSymbols(m), std::vector<std::string>{"pattern Some_value"});
   EXPECT_EQ(m.modulePragmas, (std::set<std::string>{"PatternSynonyms", "ScopedTypeVariables", "ViewPatterns"}));
   // Only the two-line forms need base 4.8.
@@ -118,7 +120,7 @@ TEST(Constant, UnknownInterfaceEndsTheRun) {
 }
 
 TEST(Constant, EmptyNameGivesAnEmptyPatternName) {
-  EXPECT_EQ(text(genConst("", constant(gir::basic(BasicType::TInt), "1"))), "pattern  = 1 :: Int32\n\n");
+  EXPECT_EQ(text(genConst("", constant(gir::basic(BasicType::TInt), "1"))), kNoDocBefore + "pattern  = 1 :: Int32\n\n");
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ TEST(Enum, ValuesPrintInFullBothWaysAndOnlyTheFirstOfEachMapsBack) {
 TEST(Enum, WithoutMembersKeepsTheCatchAll) {
   EXPECT_EQ(text(gen(Kind::Enum, "Empty", enumeration({}))),
             "-- Enum Empty\n"
+            "-- | /No description available in the introspection data./\n"
             "data Empty = \n"
             "      AnotherEmpty Int\n"
             "    -- ^ Catch-all for unknown values\n"
