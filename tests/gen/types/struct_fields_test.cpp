@@ -156,7 +156,7 @@ TEST(Fields, FailingFieldsLeaveAMarkerAndTheirNeighboursStay) {
   hidden.fieldVisible = false;
   ModuleInfo m;
   const std::string t = fieldsText({field("x", gir::basic(BasicType::TInt), 0), hidden,
-                                    field("bar", gir::interfaceType("Gdk", "Event"), 8, std::nullopt),
+                                    field("bar", gir::interfaceType("Gdk", "Rectangle"), 8, std::nullopt),
                                     field("klass", gir::interfaceType("Gdk", "WindowClass"), 16, true),
                                     field("priv", gir::interfaceType("Gdk", "WindowPrivate"), 24, true),
                                     field("y", gir::basic(BasicType::TInt), 32)},
