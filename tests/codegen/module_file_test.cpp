@@ -5,10 +5,9 @@
 #include <fstream>
 
 #include "api_builders.h"
-#include "common/golden.h"
 #include "codegen/code_gen.h"
 #include "codegen/project_info.h"
-#include "util/files.h"
+#include "common/golden.h"
 #include "util/text.h"
 
 using namespace corvane::codegen;
@@ -292,14 +291,10 @@ ModuleInfo goldenTree() {
                  });
 }
 
-void checkGolden(const std::string& file, const std::string& text) {
-  corvane::test_common::checkGolden("codegen/" + file, text);
-}
-
 }  // namespace
 
 TEST(ModuleFile, GoldenModule) {
   const ModuleInfo m = goldenTree();
-  checkGolden("button.hs", moduleFileText(m, moduleTreeIndex(m)));
-  checkGolden("button.hs-boot", bootFileText(m));
+  corvane::test_common::expectGolden("codegen/button.hs", moduleFileText(m, moduleTreeIndex(m)));
+  corvane::test_common::expectGolden("codegen/button.hs-boot", bootFileText(m));
 }

@@ -1,5 +1,7 @@
-// Expected texts kept as files under tests/fixtures. Running the tests with
-// CORVANE_UPDATE_GOLDEN set rewrites the files from the current output.
+// Golden files: expected texts kept under tests/fixtures. With
+// CORVANE_UPDATE_GOLDEN set in the environment, a test writes the text it
+// produced over its golden file first, so regenerating every golden file is
+// one test run followed by a review of the diff.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +13,10 @@
 
 namespace corvane::test_common {
 
-// `file` is relative to the fixtures directory.
-inline void checkGolden(const std::string& file, const std::string& text) {
-  const std::string path = std::string(CORVANE_FIXTURES) + "/" + file;
+// Compares the text with the fixture file at the path relative to the
+// fixtures folder, after writing it there when asked to update.
+inline void expectGolden(const std::string& fixture, const std::string& text) {
+  const std::string path = std::string(CORVANE_FIXTURES) + "/" + fixture;
   if (std::getenv("CORVANE_UPDATE_GOLDEN")) util::utf8WriteFile(path, text);
   EXPECT_EQ(text, util::utf8ReadFile(path)) << "golden file " << path;
 }

@@ -51,18 +51,20 @@ TEST(ConfigFilePath, UnderTheOutputDirectory) {
   }
 }
 
-TEST(GenerateBinding, WritesTheTreeAndTheConfigurationModule) {
+TEST(InstalledGenerateBinding, WritesTheTreeAndTheConfigurationModule) {
   const fs::path dir = scratch("generate");
   const std::string ownFile = (dir / "own.overrides").string();
   const std::string ownText = "# the package's own file\nnamespace GModule\nignore ModuleFlags\n";
   util::utf8WriteFile(ownFile, ownText);
   const fs::path out = dir / "out";
   BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.1", false, ownFile,
-                         {{"inherited", "namespace GModule\nignore Module\n"}}, out.string()};
+                         {{"inherited", "namespace GModule\nignore Module\nignore ModuleCheckInit\nignore ModuleUnload\n"}},
+                         out.string()};
 
   const std::vector<std::string> modules = generateBinding(request);
   // The struct ignored by the inherited text is gone, and with it the only
-  // struct module; so are the flags the package's own file ignores.
+  // struct module; so are the callbacks that take it and the flags the
+  // package's own file ignores.
   EXPECT_EQ(modules, (std::vector<std::string>{"GI.GModule.Config", "GI.GModule", "GI.GModule.Enums"}));
   EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"GI/GModule.hs", "GI/GModule/Config.hs",
                                                        "GI/GModule/Enums.hs", "GI/GModule/Enums.hs-boot"}));
@@ -89,7 +91,7 @@ TEST(GenerateBinding, NothingIsWrittenWhenAnInheritedTextFails) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
-TEST(ConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
+TEST(InstalledConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
   const fs::path dir = scratch("configure");
   setup_testing::copyDescription(dir);
   setup_testing::InDirectory in(dir);
@@ -114,7 +116,7 @@ TEST(ConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
   EXPECT_TRUE(fs::exists("out/GI/GModule.hs"));
 }
 
-TEST(ConfigureDryRun, ModulesAndDependenciesWithoutWriting) {
+TEST(InstalledConfigureDryRun, ModulesAndDependenciesWithoutWriting) {
   const fs::path dir = scratch("dry");
   const fs::path cwd = fs::current_path();
   fs::current_path(dir);

@@ -44,7 +44,7 @@ ModuleInfo gen(Kind kind, const std::string& name, const gir::Enumeration& e) {
 
 TEST(Enum, WrapModeLineForLine) {
   const ModuleInfo m = gen(Kind::Enum, "WrapMode", wrapMode());
-  test_common::checkGolden("gen/types/wrap_mode.txt", text(m));
+  test_common::expectGolden("gen/types/wrap_mode.txt", text(m));
   EXPECT_EQ(bootText(m), "data WrapMode\ninstance P.Enum WrapMode where\n");
   ASSERT_EQ(m.moduleExports.size(), 1u);
   EXPECT_EQ(m.moduleExports[0].exportSymbol, "WrapMode(..)");

@@ -51,7 +51,7 @@ std::string fieldsText(const std::vector<gir::Field>& fields, ModuleInfo* out = 
 TEST(Fields, RectangleXLineForLine) {
   ModuleInfo m;
   const std::string t = fieldsText({field("x", gir::basic(BasicType::TInt), 0)}, &m);
-  test_common::checkGolden("gen/types/rectangle_x.txt", t);
+  test_common::expectGolden("gen/types/rectangle_x.txt", t);
   EXPECT_EQ(exportSymbols(m), (std::vector<std::string>{"getRectangleX", "setRectangleX", "rectangle_x"}));
   EXPECT_TRUE(m.moduleExports[0].exportGuards.empty());
   EXPECT_EQ(m.moduleExports[2].exportGuards, std::vector<codegen::CPPConditional>{{"defined(ENABLE_OVERLOADING)"}});

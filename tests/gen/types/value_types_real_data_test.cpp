@@ -37,12 +37,12 @@ std::string enumText(const std::string& ns, const std::string& name) {
   });
 }
 
-TEST(RealValueTypes, GLibConstants) {
+TEST(InstalledValueTypes, GLibConstants) {
   EXPECT_TRUE(contains(constantText("SOURCE_CONTINUE"), "\npattern SOURCE_CONTINUE = P.True :: Bool\n"));
   EXPECT_TRUE(contains(constantText("MININT64"), "\npattern MININT64 = -9223372036854775808 :: Int64\n"));
 }
 
-TEST(RealValueTypes, GioErrorDomainWithItsTypeFunction) {
+TEST(InstalledValueTypes, GioErrorDomainWithItsTypeFunction) {
   const std::string t = enumText("Gio", "IOErrorEnum");
   EXPECT_TRUE(contains(t, "instance GErrorClass IOErrorEnum where\n    gerrorClassDomain _ = \"g-io-error-quark\"\n"));
   EXPECT_TRUE(contains(t, "\ncatchIOErrorEnum ::\n"));
@@ -54,19 +54,19 @@ TEST(RealValueTypes, GioErrorDomainWithItsTypeFunction) {
   EXPECT_FALSE(contains(t, "= IOErrorEnumConnectionClosed\n"));
 }
 
-TEST(RealValueTypes, GLibFileErrorHasADomainAndNoTypeFunction) {
+TEST(InstalledValueTypes, GLibFileErrorHasADomainAndNoTypeFunction) {
   const std::string t = enumText("GLib", "FileError");
   EXPECT_TRUE(contains(t, "    gerrorClassDomain _ = \"g-file-error-quark\"\n"));
   EXPECT_FALSE(contains(t, "foreign import"));
 }
 
-TEST(RealValueTypes, GObjectParamFlagsHighBit) {
+TEST(InstalledValueTypes, GObjectParamFlagsHighBit) {
   const std::string t = enumText("GObject", "ParamFlags");
   EXPECT_TRUE(contains(t, "    fromEnum ParamFlagsDeprecated = 2147483648\n"));
   EXPECT_TRUE(contains(t, "\ninstance IsGFlag ParamFlags\n"));
 }
 
-TEST(RealValueTypes, GLibStructsAndUnions) {
+TEST(InstalledValueTypes, GLibStructsAndUnions) {
   const RealNamespace& real = realNamespace("GLib");
   // The driver retypes callback fields just before generating the struct.
   const auto [name, api] = fixAPIStructs(Name{"GLib", "MemVTable"}, entry(real, "MemVTable"));
