@@ -46,4 +46,25 @@ std::span<const Alternative> symbolReferenceAlternatives();
 // digit or "_" is taken here whole.
 Outcome parseOldFunctionRef(const DocText& text, size_t pos);
 
+// The other alternatives, in table order. Bracket references read
+// "[kind@" Namespace "." Type ... "]"; the "#" forms read a C type name and
+// what follows it, from the most specific form to the type alone.
+Outcome parseFunctionRef(const DocText& text, size_t pos);      // [func@Ns.name]
+Outcome parseMethodRef(const DocText& text, size_t pos);        // [method@Ns.Type.name], [func@Ns.Type.name]
+Outcome parseConstructorRef(const DocText& text, size_t pos);   // [ctor@Ns.Type.name]
+Outcome parseOldSignalRef(const DocText& text, size_t pos);     // #Type::signal-name
+Outcome parseSignalRef(const DocText& text, size_t pos);        // [signal@Ns.Type::signal-name]
+Outcome parseIdRef(const DocText& text, size_t pos);            // [id@c_symbol]
+Outcome parseLocalSignalRef(const DocText& text, size_t pos);   // ::signal-name
+Outcome parseOldPropertyRef(const DocText& text, size_t pos);   // #Type:property-name
+Outcome parsePropertyRef(const DocText& text, size_t pos);      // [property@Ns.Type:property-name]
+Outcome parseVMethodRef(const DocText& text, size_t pos);       // #Type.vmethod()
+Outcome parseVFuncRef(const DocText& text, size_t pos);         // [vfunc@Ns.Type.name]
+Outcome parseStructFieldRef(const DocText& text, size_t pos);   // #Type.field
+Outcome parseTypeRef(const DocText& text, size_t pos);          // [class@Ns.Type], iface, enum, struct
+Outcome parseCTypeRef(const DocText& text, size_t pos);         // #Type
+Outcome parseConstantRef(const DocText& text, size_t pos);      // %NAME
+Outcome parseEnumMemberRef(const DocText& text, size_t pos);    // [enum@Ns.Type.MEMBER], member lower-cased
+Outcome parseParamRef(const DocText& text, size_t pos);         // @name
+
 }  // namespace corvane::doc

@@ -176,6 +176,7 @@ TEST(SectionHeaders, LevelTitleAndEnd) {
       {"## Usage #\n", {L("## Usage #\n")}},
       {"## Usage ###\n", {L("## Usage ###\n")}},
       {"## Usage ## \n", {L("## Usage ## \n")}},
+      {"##Usage\n", {L("#"), codegen::SymbolRef{codegen::CTypeRef{"Usage"}}, L("\n")}},
       {"#\tUsage\n", {Header(1, {L("Usage")})}},
       {"#\n\n  Usage\n", {Header(1, {L("Usage")})}},
       {"## Usage", {L("## Usage")}},

@@ -51,6 +51,77 @@ TEST(OldFunctionRef, WordsAndCalls) {
   });
 }
 
+Token Ref(CRef ref) { return SymbolRef{std::move(ref)}; }
+AbsoluteName Abs(std::string ns, std::string name) { return AbsoluteName{std::move(ns), std::move(name)}; }
+
+TEST(BracketReferences, FunctionsMethodsConstructorsAndIds) {
+  const Token show = Ref(MethodRef{Abs("Gtk", "Widget"), "show"});
+  expectParses({
+      {"[func@Gtk.init]", {Ref(FunctionRef{Abs("Gtk", "init")})}},
+      {"[func@Gtk.3d_init]()", {Ref(FunctionRef{Abs("Gtk", "3d_init")}), L("()")}},
+      {"[method@Gtk.Widget.show]", {show}},
+      {"[func@Gtk.Widget.show]", {show}},
+      {"[ctor@Gtk.Widget.show]", {show}},
+      {"[method@gtk.widget.SHOW]", {Ref(MethodRef{Abs("gtk", "widget"), "SHOW"})}},
+      {"[id@gtk_widget_show]", {Fn("gtk_widget_show")}},
+      {"[vfunc@Gtk.Widget.snapshot]", {Ref(VFuncRef{Abs("Gtk", "Widget"), "snapshot"})}},
+      {"[class@Gtk.Widget] [iface@Gtk.Buildable] [struct@Gdk.Rectangle]",
+       {Ref(TypeRef{Abs("Gtk", "Widget")}), L(" "), Ref(TypeRef{Abs("Gtk", "Buildable")}), L(" "),
+        Ref(TypeRef{Abs("Gdk", "Rectangle")})}},
+      {"[enum@Gtk.Orientation]", {Ref(TypeRef{Abs("Gtk", "Orientation")})}},
+      {"[enum@Gtk.Orientation.HORIZONTAL]", {Ref(EnumMemberRef{Abs("Gtk", "Orientation"), "horizontal"})}},
+      {"[signal@Gtk.Widget::size-allocate]", {Ref(SignalRef{Abs("Gtk", "Widget"), "size-allocate"})}},
+      {"[property@Gtk.Widget:has-focus]", {Ref(PropertyRef{Abs("Gtk", "Widget"), "has-focus"})}},
+  });
+}
+
+// A bracket reference that no alternative takes is left to the other rules
+// whole; a failed alternative consumes nothing.
+TEST(BracketReferences, FailuresLeaveTheTextToLaterRules) {
+  const std::vector<std::string> rejected = {
+      "[func@ Gtk.init]", "[func@Gtk.init ]", "[func@Gtk.init", "[func@.init]", "[func@Gtk.]",
+      "[method@Gtk.Widget]", "[method@Gtk.Widget.show.x]", "[Method@Gtk.Widget.show]", "[meth",
+      "[method@Gtk.Widget.get-name]", "[id@gtk-widget]", "[id@]", "[signal@Gtk.Widget::size_allocate]",
+      "[property@Gtk.Widget:has_focus]", "[enum@Gtk.A.B.C]", "[user@example.com]", "[kind@Gtk.Widget]",
+  };
+  for (const std::string& text : rejected) {
+    for (const Token& t : parseGtkDoc(text).tokens) {
+      const auto* ref = t.as<SymbolRef>();
+      const bool bracketKind = ref && std::visit(
+          [](const auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            return std::is_same_v<R, FunctionRef> || std::is_same_v<R, MethodRef> || std::is_same_v<R, SignalRef> ||
+                   std::is_same_v<R, PropertyRef> || std::is_same_v<R, VFuncRef> || std::is_same_v<R, TypeRef> ||
+                   std::is_same_v<R, EnumMemberRef> || std::is_same_v<R, OldFunctionRef>;
+          },
+          ref->ref);
+      EXPECT_FALSE(bracketKind) << text << " gives " << util::tshow(t);
+    }
+  }
+  // "[func@gtk_init]": every alternative fails at "[", the word inside is a
+  // parameter after its "@".
+  expectParses({{"[func@gtk_init]", {L("[func"), Ref(ParamRef{"gtk_init"}), L("]")}}});
+}
+
+TEST(SigilReferences, MostSpecificHashFormFirst) {
+  expectParses({
+      {"#GtkWidget::destroy", {Ref(OldSignalRef{"GtkWidget", "destroy"})}},
+      {"#GtkWidget:visible", {Ref(OldPropertyRef{"GtkWidget", "visible"})}},
+      {"#GtkWidget.snapshot()", {Ref(VMethodRef{"GtkWidget", "snapshot"})}},
+      {"#GtkWidget.priv", {Ref(StructFieldRef{"GtkWidget", "priv"})}},
+      {"#GtkWidget", {Ref(CTypeRef{"GtkWidget"})}},
+      {"#GtkWidget.", {Ref(CTypeRef{"GtkWidget"}), L(".")}},
+      {"#GtkW\u00efdget", {Ref(CTypeRef{"GtkW"}), L("\u00efdget")}},
+      {"GtkWidget::destroy", {L("GtkWidget"), Ref(LocalSignalRef{"destroy"})}},
+      {"::size-allocate.", {Ref(LocalSignalRef{"size-allocate"}), L(".")}},
+      {"%TRUE, %NULL", {Ref(ConstantRef{"TRUE"}), L(", "), Ref(ConstantRef{"NULL"})}},
+      {"foo%BAR", {L("foo"), Ref(ConstantRef{"BAR"})}},
+      {"@user_data.", {Ref(ParamRef{"user_data"}), L(".")}},
+      {"100% and # and @ alone", {L("100% and # and @ alone")}},
+      {"\\@x \\%y \\#z", {L("@x %y #z")}},
+  });
+}
+
 // The token loop relies on what no reference starts with: the later
 // alternatives must still see these characters.
 TEST(SymbolReferenceAlternatives, ContractOnFirstCharacters) {

@@ -113,7 +113,7 @@ TEST(GenModule, WalksTheFixedEntriesIntoTheirModules) {
   const ModuleInfo top = genNamespace("GLib", main, main);
   std::vector<std::string> keys;
   for (const auto& [key, m] : top.submodules) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Functions", "Objects", "Structs"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"Callbacks", "Functions", "Objects", "Structs"}));
 
   std::vector<std::string> structs;
   for (const auto& [key, m] : sub(top, "Structs")->submodules) structs.push_back(key);

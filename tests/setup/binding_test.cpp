@@ -58,11 +58,12 @@ TEST(GenerateBinding, WritesTheTreeAndTheConfigurationModule) {
   util::utf8WriteFile(ownFile, ownText);
   const fs::path out = dir / "out";
   BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.1", false, ownFile,
-                         {{"inherited", "namespace GModule\nignore Module\n"}}, out.string()};
+                         {{"inherited", "namespace GModule\nignore Module\nignore ModuleCheckInit\nignore ModuleUnload\n"}},
+                         out.string()};
 
   const std::vector<std::string> modules = generateBinding(request);
   // The struct ignored by the inherited text is gone, and with it the only
-  // struct module.
+  // struct module; so are the callbacks that take it.
   EXPECT_EQ(modules, (std::vector<std::string>{"GI.GModule.Config", "GI.GModule"}));
   EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"GI/GModule.hs", "GI/GModule/Config.hs"}));
   // Only the package's own overrides are recorded.
@@ -86,6 +87,31 @@ TEST(GenerateBinding, NothingIsWrittenWhenAnInheritedTextFails) {
                          {{"first", "namespace GModule\n"}, {"second", "nonsense\n"}}, (dir / "out").string()};
   EXPECT_TRUE(fatalText([&] { generateBinding(request); }).starts_with("Error when parsing overrides file \"second\":"));
   EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST(ConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
+  const fs::path dir = scratch("configure");
+  setup_testing::copyDescription(dir);
+  setup_testing::InDirectory in(dir);
+  const BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.0", false, std::nullopt, {}, "out"};
+  GenericPackageDescription description = readPackageDescription("gi-gmodule.cabal");
+  ConfigFlags flags;
+  flags.configOptimization = OptimisationLevel::MaximumOptimisation;
+  const LocalBuildInfo info = configureBinding(request, {description, HookedBuildInfo{}}, flags);
+
+  const std::vector<std::string> modules =
+      configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.0", std::nullopt, {}).first;
+  EXPECT_EQ(info.withOptimization, OptimisationLevel::NoOptimisation);
+  EXPECT_EQ(info.localPkgDescr, setLibraryModules(description, modules));
+  EXPECT_TRUE(fs::exists("out/GI/GModule/Config.hs"));
+
+  // Without a main library the run ends once the files are written.
+  fs::remove_all("out");
+  description.condLibrary.reset();
+  EXPECT_EQ(fatalText([&] { configureBinding(request, {description, HookedBuildInfo{}}, flags); }),
+            "The package description \"gi-gmodule.cabal\" has no main library to hold the modules.");
+  EXPECT_TRUE(fs::exists("out/GI/GModule/Config.hs"));
+  EXPECT_TRUE(fs::exists("out/GI/GModule.hs"));
 }
 
 TEST(ConfigureDryRun, ModulesAndDependenciesWithoutWriting) {
