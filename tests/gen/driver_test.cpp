@@ -134,7 +134,7 @@ TEST(GenModule, WalksTheFixedEntriesIntoTheirModules) {
 
 // Real namespaces: the whole road from loading to the module tree.
 
-TEST(GenModule, GLibFromItsGIR) {
+TEST(InstalledGenModule, GLibFromItsGIR) {
   const auto glib = loadNamespace("GLib");
   const FixedAPIs fixed = fixedAPIs(glib.all, glib.main);
   EXPECT_TRUE(fixed.fieldCallbacks.count(nm("GLib", "SourceFuncsPrepareFieldCallback")));
@@ -150,7 +150,7 @@ TEST(GenModule, GLibFromItsGIR) {
   }
 }
 
-TEST(GenModule, GObjectFromItsGIR) {
+TEST(InstalledGenModule, GObjectFromItsGIR) {
   const auto gobject = loadNamespace("GObject");
   const ModuleInfo top = genNamespace("GObject", gobject.all, gobject.main);
   const ModuleInfo& binding = *sub(*sub(top, "Objects"), "Binding");

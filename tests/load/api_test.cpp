@@ -108,7 +108,7 @@ TEST(GIRDocument, FatalFailures) {
                   .starts_with("Parse error: Error when parsing \"function [f]\": No return information found\n"));
 }
 
-TEST(GIRDocument, EveryInstalledNamespace) {
+TEST(InstalledGIRDocument, EveryNamespace) {
   size_t namespaces = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/usr/share/gir-1.0")) {
     if (entry.path().extension() != ".gir") continue;

@@ -51,7 +51,7 @@ TEST(ConfigFilePath, UnderTheOutputDirectory) {
   }
 }
 
-TEST(GenerateBinding, WritesTheTreeAndTheConfigurationModule) {
+TEST(InstalledGenerateBinding, WritesTheTreeAndTheConfigurationModule) {
   const fs::path dir = scratch("generate");
   const std::string ownFile = (dir / "own.overrides").string();
   const std::string ownText = "# the package's own file\nnamespace GModule\nignore ModuleFlags\n";
@@ -89,7 +89,7 @@ TEST(GenerateBinding, NothingIsWrittenWhenAnInheritedTextFails) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
-TEST(ConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
+TEST(InstalledConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
   const fs::path dir = scratch("configure");
   setup_testing::copyDescription(dir);
   setup_testing::InDirectory in(dir);
@@ -114,7 +114,7 @@ TEST(ConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
   EXPECT_TRUE(fs::exists("out/GI/GModule.hs"));
 }
 
-TEST(ConfigureDryRun, ModulesAndDependenciesWithoutWriting) {
+TEST(InstalledConfigureDryRun, ModulesAndDependenciesWithoutWriting) {
   const fs::path dir = scratch("dry");
   const fs::path cwd = fs::current_path();
   fs::current_path(dir);

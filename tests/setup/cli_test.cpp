@@ -47,14 +47,14 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-TEST(Command, ModulesPrintsTheModuleList) {
+TEST(InstalledCommand, ModulesPrintsTheModuleList) {
   const util::ProcessResult r = corvane({"modules", "GModule", "2.0"});
   EXPECT_TRUE(r.succeeded()) << r.standardError;
   EXPECT_EQ(r.standardOutput,
             "GI.GModule.Config\nGI.GModule\nGI.GModule.Callbacks\nGI.GModule.Structs\nGI.GModule.Structs.Module\n");
 }
 
-TEST(Command, GenerateWritesWhatModulesLists) {
+TEST(InstalledCommand, GenerateWritesWhatModulesLists) {
   const fs::path dir = scratch("generate");
   util::utf8WriteFile((dir / "own.overrides").string(), "namespace GModule\n");
   util::utf8WriteFile((dir / "inherited.overrides").string(),
@@ -97,7 +97,7 @@ TEST(Command, FailuresAndMistakes) {
   }
 }
 
-TEST(Command, SetupConfiguresTheBindingPackage) {
+TEST(InstalledCommand, SetupConfiguresTheBindingPackage) {
   const fs::path dir = scratch("setup");
   setup_testing::copyDescription(dir);
   const std::string description = util::readFileBytes((dir / "gi-gmodule.cabal").string());
@@ -192,7 +192,7 @@ TEST(Command, LicensePrintsTheText) {
   }
 }
 
-TEST(GenerateAllScript, GeneratesTheGivenNamespaces) {
+TEST(InstalledGenerateAllScript, GeneratesTheGivenNamespaces) {
   const fs::path out = scratch("all");
   const util::ProcessResult r =
       util::runProcess("env", {std::string("CORVANE=") + CORVANE_BINARY, (kRoot / "scripts/generate-all.sh").string(),

@@ -102,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{"NotAField", "library\n  exposed-modules A\n",
                        "x.cabal:11: expected a field or a conditional block in the library"},
         BadDescription{"SecondMainLibrary", "library\n  exposed-modules: A\nLIBRARY\n",
-                       "x.cabal:12: a second main library"}),
-    [](const testing::TestParamInfo<BadDescription>& info) { return std::string(info.param.name); });
+                       "x.cabal:12: a second main library"}));
 
 TEST(SetLibraryModules, ReplacesBothListsAndKeepsTheRest) {
   const GenericPackageDescription d = readPackageDescription(kFixture);

@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Unknown option \"--builddir=\" of the configure command (try --help)."},
         BadCommand{"LevelOfBuild", {"build", "-O2"}, "Unknown option \"-O2\" of the build command (try --help)."},
         BadCommand{"BuildFirst", {"build"},
-                   "There is no configuration in dist/setup-config: run the configure command first."}),
-    [](const testing::TestParamInfo<BadCommand>& info) { return std::string(info.param.name); });
+                   "There is no configuration in dist/setup-config: run the configure command first."}));
 
 TEST(DefaultMain, OneDescriptionFileAndHelp) {
   const fs::path dir = scratch("files");

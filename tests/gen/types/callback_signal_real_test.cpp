@@ -38,7 +38,7 @@ std::string signalText(const std::string& ns, const std::string& version, const 
   return generateIn(real, ns + ".Objects." + owner, [&](CodeGen& cg) { genSignal(cg, *s, name); });
 }
 
-TEST(RealCallbacks, SourceFuncHasItsClosureForms) {
+TEST(InstalledCallbacks, SourceFuncHasItsClosureForms) {
   const std::string t = callbackText("SourceFunc");
   EXPECT_TRUE(contains(t, "type SourceFunc_WithClosures =\n"));
   EXPECT_TRUE(contains(t, "drop_closures_SourceFunc _f _ = _f \n"));
@@ -48,32 +48,32 @@ TEST(RealCallbacks, SourceFuncHasItsClosureForms) {
                           "    mk_SourceFunc cb'' >>= B.GClosure.newGClosure\n"));
 }
 
-TEST(RealCallbacks, ThrowingOptionArgFuncHasNoHaskellToCWrapper) {
+TEST(InstalledCallbacks, ThrowingOptionArgFuncHasNoHaskellToCWrapper) {
   const std::string t = callbackText("OptionArgFunc");
   EXPECT_TRUE(contains(t, "-- No Haskell->C wrapper generated since the function throws.\n"));
   EXPECT_FALSE(contains(t, "genClosure_"));
   EXPECT_FALSE(contains(t, "wrap_"));
 }
 
-TEST(RealCallbacks, FieldCallbacksAreGenerated) {
+TEST(InstalledCallbacks, FieldCallbacksAreGenerated) {
   const std::string t = callbackText("MemVTableMallocFieldCallback");
   EXPECT_TRUE(contains(t, "type C_MemVTableMallocFieldCallback =\n"));
   EXPECT_TRUE(contains(t, "wrap_MemVTableMallocFieldCallback gi'funptrptr gi'cb nBytes = do\n"));
 }
 
-TEST(RealSignals, ObjectNotifyIsDetailed) {
+TEST(InstalledSignals, ObjectNotifyIsDetailed) {
   const std::string t = signalText("GObject", "2.0", "Object", "notify");
   EXPECT_TRUE(contains(t, "\nonObjectNotify :: (IsObject a, MonadIO m) => a -> P.Maybe T.Text -> "
                           "((?self :: a) => ObjectNotifyCallback) -> m SignalHandlerId\n"
                           "onObjectNotify obj detail cb = liftIO $ do\n"));
 }
 
-TEST(RealSignals, SettingsWritableChangedNamesItsDetailForm) {
+TEST(InstalledSignals, SettingsWritableChangedNamesItsDetailForm) {
   const std::string t = signalText("Gio", "2.0", "Settings", "writable-changed");
   EXPECT_TRUE(contains(t, "we will connect to \u201c@writable-changed::detail@\u201d instead.\n"));
 }
 
-TEST(RealSignals, OverlayChildPositionKeepsEverythingButItsWrapperBody) {
+TEST(InstalledSignals, OverlayChildPositionKeepsEverythingButItsWrapperBody) {
   const std::string t = signalText("Gtk", "3.0", "Overlay", "get-child-position");
   EXPECT_TRUE(contains(t, "    -- Not implemented: Unexpected transfer type for \"allocation\"\n"
                           "    P.error \"The bindings for wrap_OverlayGetChildPositionCallback could not be "

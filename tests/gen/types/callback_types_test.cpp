@@ -84,6 +84,7 @@ std::string hType(const Callable& c, ExposeClosures expose = ExposeClosures::Wit
 
 TEST(HaskellCallbackType, NoArgumentsNoPrefix) {
   EXPECT_EQ(hType(callable({})),
+            "-- | /No description available in the introspection data./\n"
             "type X =\n"
             "    IO ()\n"
             "\n"
@@ -97,6 +98,7 @@ TEST(HaskellCallbackType, ArgumentsNullabilityAndResults) {
   const Callable c = callable({nullable(arg("s", kText)), nullable(arg("p", kPtr)), arg("o", kInt, Direction::DirectionOut)},
                               bt(BasicType::TBoolean));
   EXPECT_EQ(hType(c, ExposeClosures::WithoutClosures, true),
+            "-- | /No description available in the introspection data./\n"
             "type X =\n"
             "    Maybe T.Text\n"
             "    -> Ptr ()\n"
@@ -108,6 +110,7 @@ TEST(HaskellCallbackType, WithClosuresNamesAndShowsTheUserData) {
   const Arg data = userData();
   const Callable c = callable({arg("b", kInt), data});
   EXPECT_EQ(hType(c, ExposeClosures::WithClosures),
+            "-- | /No description available in the introspection data./\n"
             "type X_WithClosures =\n"
             "    Int32\n"
             "    -> Ptr ()\n"

@@ -68,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     Binders, CallbackWrapperBinder,
     testing::Values(BinderCase{"Nothing", false, 0, "gi'cb  x"}, BinderCase{"Result", true, 0, "result <- gi'cb  x"},
                     BinderCase{"OneOut", false, 1, "outo0 <- gi'cb  x"},
-                    BinderCase{"ResultAndTwoOuts", true, 2, "(result, outo0, outo1) <- gi'cb  x"}),
-    [](const testing::TestParamInfo<BinderCase>& info) { return std::string(info.param.label); });
+                    BinderCase{"ResultAndTwoOuts", true, 2, "(result, outo0, outo1) <- gi'cb  x"}));
 
 TEST(CallbackWrapper, ConvertsArgumentsOutValuesAndResult) {
   const Callable c = callable({arg("s", kText), nullable(arg("w", iface("Widget"))),

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/golden.h"
 #include "gen/module_fixture.h"
-#include "util/files.h"
 
 namespace corvane::gen {
 namespace {
@@ -37,17 +36,9 @@ ModuleInfo signalModule(const gir::Signal& s, const Name& owner = kButton, const
   return genIn(buttonAPIs(), in, [&](CodeGen& cg) { genSignal(cg, s, owner); });
 }
 
-// The expected text kept in the fixture file; with CORVANE_UPDATE_GOLDEN set
-// the file is rewritten from the generated text first.
-std::string expected(const std::string& file, const std::string& generated) {
-  const std::string path = std::string(CORVANE_FIXTURES) + "/gen/" + file;
-  if (std::getenv("CORVANE_UPDATE_GOLDEN")) util::utf8WriteFile(path, generated);
-  return util::utf8ReadFile(path);
-}
-
 TEST(Signal, StateChangedOfButtonMatchesTheExpectedText) {
   const ModuleInfo m = signalModule(signal("state-changed", callable({intArg("state")})));
-  EXPECT_EQ(text(m), expected("button_state_changed.txt", text(m)));
+  test_common::expectGolden("gen/button_state_changed.txt", text(m));
   EXPECT_EQ(bootText(m), "#if defined(ENABLE_OVERLOADING)\ndata ButtonStateChangedSignalInfo\n#endif\n");
   EXPECT_EQ(exportSymbols(m), (std::vector<std::string>{"ButtonStateChangedCallback", "onButtonStateChanged",
                                                         "afterButtonStateChanged", "ButtonStateChangedSignalInfo"}));
