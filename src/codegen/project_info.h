@@ -60,8 +60,4 @@ std::string packageIndexPage(std::string_view package);
 // section 16, each line followed by a line feed. The name is inserted as given.
 std::string licenseText(std::string_view name);
 
-// The page explaining overloaded labels and signals, linked from the
-// documentation of signal connection functions.
-inline constexpr std::string_view overloadingDocs = "https://github.com/corvane/corvane#overloading";
-
 }  // namespace corvane::codegen

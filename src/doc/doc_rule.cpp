@@ -72,6 +72,12 @@ std::string_view stripWhiteSpaceEnd(std::string_view text) {
   return text.substr(0, keep);
 }
 
+codegen::GtkDoc deferredDocument(std::string text) {
+  codegen::GtkDoc doc;
+  doc.tokens.push_back(codegen::Literal{std::move(text)});
+  return doc;
+}
+
 Outcome matched(codegen::Token token, size_t end) {
   Match m{{}, end};
   m.tokens.push_back(std::move(token));

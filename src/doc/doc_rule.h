@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -162,6 +163,12 @@ inline bool isAsciiAlphaNum(unsigned char c) { return isAsciiLetter(c) || isAsci
 // its end.
 std::string_view stripWhiteSpaceStart(std::string_view text);
 std::string_view stripWhiteSpaceEnd(std::string_view text);
+
+// A document nested in the one being parsed (a header's title, a list item)
+// is parsed once the enclosing token loop has ended, so that the stack grows
+// with the nesting of documents and not with the rules between them. Until
+// then it holds the text to parse as its one Literal.
+codegen::GtkDoc deferredDocument(std::string text);
 
 // A one-token match.
 Outcome matched(codegen::Token token, size_t end);

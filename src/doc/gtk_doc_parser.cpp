@@ -22,13 +22,12 @@ std::string withoutMarkers(std::string_view text) {
   return out;
 }
 
-// `marked` must outlive the parse: nested documents point into it.
-GtkDoc parseMarked(const std::string& marked, Nesting nesting) {
-  if (nesting.depth == 0) nesting.outermostMarked = marked;
+// The token loop over the marked text, with the marker taken out of the
+// first token and literals merged; nested documents are still deferred.
+std::vector<Token> tokenize(const std::string& marked, const Nesting& nesting) {
   const DocText text(marked, nesting);
   Match loop = parseTokens(text, 0);
-  if (loop.end != marked.size())
-    gtkDocParseFailure({{}, "characters left after the last token"}, marked);
+  if (loop.end != marked.size()) gtkDocParseFailure({{}, "characters left after the last token"}, marked);
 
   auto& tokens = loop.tokens;
   if (!tokens.empty()) {
@@ -40,21 +39,34 @@ GtkDoc parseMarked(const std::string& marked, Nesting nesting) {
       }
     }
   }
-  return GtkDoc{coalesceLiterals(std::move(tokens))};
+  return coalesceLiterals(std::move(tokens));
+}
+
+GtkDoc parseAt(std::string_view text, Nesting nesting);
+
+// Parses a deferred document (see deferredDocument) one level deeper.
+void parseDeferred(GtkDoc& doc, const Nesting& outer) {
+  if (outer.depth >= maxDocumentNesting)
+    gtkDocParseFailure({{}, "documentation nested too deeply"}, outer.outermostMarked);
+  Nesting inner = outer;
+  ++inner.depth;
+  const std::string text = std::move(std::get<Literal>(doc.tokens.at(0).v).text);
+  doc = parseAt(text, inner);
 }
 
 GtkDoc parseAt(std::string_view text, Nesting nesting) {
   std::string marked(startOfTextMarker);
   marked += text;
-  return parseMarked(marked, nesting);
-}
-
-Nesting deeper(const DocText& outer) {
-  Nesting n = outer.nesting();
-  if (n.depth >= maxDocumentNesting)
-    gtkDocParseFailure({{}, "documentation nested too deeply"}, n.outermostMarked);
-  ++n.depth;
-  return n;
+  if (nesting.depth == 0) nesting.outermostMarked = marked;
+  GtkDoc doc{tokenize(marked, nesting)};
+  for (auto& token : doc.tokens) {
+    if (auto* header = std::get_if<SectionHeader>(&token.v)) parseDeferred(header->title, nesting);
+    if (auto* list = std::get_if<UnnumberedList>(&token.v))
+      for (auto& item : list->items) parseDeferred(item, nesting);
+    if (auto* list = std::get_if<NumberedList>(&token.v))
+      for (auto& item : list->items) parseDeferred(item.second, nesting);
+  }
+  return doc;
 }
 
 }  // namespace
@@ -66,12 +78,6 @@ GtkDoc parseStrippedGtkDoc(std::string_view text) { return parseGtkDoc(stripWhit
 GtkDoc parseGtkDocWith(std::string_view text, Nesting options) {
   options.depth = 0;
   return parseAt(text, options);
-}
-
-GtkDoc parseNestedGtkDoc(const DocText& outer, std::string_view text) { return parseAt(text, deeper(outer)); }
-
-GtkDoc parseNestedStrippedGtkDoc(const DocText& outer, std::string_view text) {
-  return parseAt(stripWhiteSpaceStart(text), deeper(outer));
 }
 
 std::vector<Token> coalesceLiterals(std::vector<Token> tokens) {

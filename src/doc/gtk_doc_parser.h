@@ -44,9 +44,4 @@ struct DocParseFailure {
 // labels), "\" on the input \"", the marked text without any U+0098, "\"".
 [[noreturn]] void gtkDocParseFailure(const DocParseFailure& failure, std::string_view markedText);
 
-// A document nested in the one being parsed (a header's title, a list item):
-// a parse of its own, one level deeper.
-codegen::GtkDoc parseNestedGtkDoc(const DocText& outer, std::string_view text);
-codegen::GtkDoc parseNestedStrippedGtkDoc(const DocText& outer, std::string_view text);
-
 }  // namespace corvane::doc

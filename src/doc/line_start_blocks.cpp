@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "doc/gtk_doc_parser.h"
 #include "util/unicode.h"
 #include "util/utf8.h"
 
@@ -64,7 +63,7 @@ Outcome parseSectionHeader(const DocText& text, size_t pos) {
   } else {
     return std::nullopt;
   }
-  GtkDoc title = parseNestedGtkDoc(text, text.slice(titleStart, titleEnd));
+  GtkDoc title = deferredDocument(std::string(text.slice(titleStart, titleEnd)));
   return matched(SectionHeader{static_cast<int64_t>(level), std::move(title)}, end);
 }
 
@@ -181,14 +180,16 @@ std::optional<Reading> readList(const DocText& text, size_t pos, IndentParsingMo
   return reading;
 }
 
-GtkDoc itemDocument(const DocText& text, const RawItem& item) {
+// The item's text, stripped of white space at both ends, to be parsed as a
+// document of its own.
+GtkDoc itemDocument(const RawItem& item) {
   std::string joined(item.firstLine);
   joined += '\n';
   for (const auto& line : item.continuation) {
     joined += line;
     joined += '\n';
   }
-  return parseNestedStrippedGtkDoc(text, stripWhiteSpaceEnd(joined));
+  return deferredDocument(std::string(stripWhiteSpaceStart(stripWhiteSpaceEnd(joined))));
 }
 
 }  // namespace
@@ -198,7 +199,7 @@ std::optional<ListValue> parseList(const DocText& text, size_t pos, const ListLa
   if (!reading) reading = readList(text, pos, IndentParsingMode::Strict, label);
   if (!reading) return std::nullopt;
   ListValue value{std::move(reading->lineStart), {}, reading->end};
-  for (const auto& item : reading->items) value.items.emplace_back(item.label, itemDocument(text, item));
+  for (const auto& item : reading->items) value.items.emplace_back(item.label, itemDocument(item));
   return value;
 }
 

@@ -37,11 +37,13 @@ extern const ListLabel numberedListLabel;
 
 // A run of n "#", white space (over blank lines too), a title without "#" or
 // line feed, then a line feed or exactly n "#" and a line feed. The title is
-// a document of its own.
+// a document of its own (deferred: see deferredDocument).
 Outcome parseSectionHeader(const DocText& text, size_t pos);
 
 // A list read at a line start: the line-start tokens and the (label,
 // document) of every item, with the position at the end of its last line.
+// Each item's document is its text without white space at either end,
+// deferred (see deferredDocument).
 struct ListValue {
   std::vector<codegen::Token> lineStart;
   std::vector<std::pair<std::string, codegen::GtkDoc>> items;

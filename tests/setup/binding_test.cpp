@@ -63,12 +63,14 @@ TEST(InstalledGenerateBinding, WritesTheTreeAndTheConfigurationModule) {
 
   const std::vector<std::string> modules = generateBinding(request);
   // The struct ignored by the inherited text is gone, and with it the only
-  // struct module; so are the callbacks that take it.
-  EXPECT_EQ(modules, (std::vector<std::string>{"GI.GModule.Config", "GI.GModule"}));
-  EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"GI/GModule.hs", "GI/GModule/Config.hs"}));
+  // struct module; so are the callbacks that take it and the flags the
+  // package's own file ignores.
+  EXPECT_EQ(modules, (std::vector<std::string>{"GI.GModule.Config", "GI.GModule", "GI.GModule.Enums"}));
+  EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"GI/GModule.hs", "GI/GModule/Config.hs",
+                                                       "GI/GModule/Enums.hs", "GI/GModule/Enums.hs-boot"}));
   // Only the package's own overrides are recorded.
   const std::string config = util::utf8ReadFile((out / "GI/GModule/Config.hs").string());
-  EXPECT_EQ(config, genConfigModule(ownText, "GModule", {"GI.GModule"}));
+  EXPECT_EQ(config, genConfigModule(ownText, "GModule", {"GI.GModule", "GI.GModule.Enums"}));
 
   const auto [dryModules, deps] =
       configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.1", ownFile, request.inherited);

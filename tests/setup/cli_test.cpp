@@ -51,7 +51,8 @@ TEST(InstalledCommand, ModulesPrintsTheModuleList) {
   const util::ProcessResult r = corvane({"modules", "GModule", "2.0"});
   EXPECT_TRUE(r.succeeded()) << r.standardError;
   EXPECT_EQ(r.standardOutput,
-            "GI.GModule.Config\nGI.GModule\nGI.GModule.Callbacks\nGI.GModule.Structs\nGI.GModule.Structs.Module\n");
+            "GI.GModule.Config\nGI.GModule\nGI.GModule.Callbacks\nGI.GModule.Enums\nGI.GModule.Flags\n"
+            "GI.GModule.Structs\nGI.GModule.Structs.Module\n");
 }
 
 TEST(InstalledCommand, GenerateWritesWhatModulesLists) {
@@ -75,7 +76,7 @@ TEST(InstalledCommand, GenerateWritesWhatModulesLists) {
 
   std::vector<std::string> modules = {"modules", "GModule", "2.0"};
   modules.insert(modules.end(), options.begin(), options.end());
-  EXPECT_EQ(corvane(modules).standardOutput, "GI.GModule.Config\nGI.GModule\n");
+  EXPECT_EQ(corvane(modules).standardOutput, "GI.GModule.Config\nGI.GModule\nGI.GModule.Enums\nGI.GModule.Flags\n");
 }
 
 TEST(Command, FailuresAndMistakes) {

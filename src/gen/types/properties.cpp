@@ -9,6 +9,7 @@
 #include "codegen/symbol_naming.h"
 #include "codegen/type_rep.h"
 #include "doc/haddock.h"
+#include "gen/types/attribute_list.h"
 #include "gen/types/inheritance.h"
 #include "gen/types/property_accessors.h"
 #include "gen/types/property_attr_info.h"
@@ -38,11 +39,11 @@ codegen::HaddockSection propertySection(const std::string& label) {
   return codegen::NamedSubsection{codegen::NamedSection::PropertySection, label};
 }
 
-// "'(\"label\", InfoType)", the information type named after the property's
-// defining owner.
-std::string propertyListEntry(CodeGen& cg, const OwnedProperty& pair) {
-  const std::string info = propertyInfoName(cg, pair.first, pair.second);
-  return "'(\"" + attrLabel(pair.second) + "\", " + info + ")";
+// The property's label and its information type, named after the
+// property's defining owner.
+AttrListEntry propertyListEntry(CodeGen& cg, const OwnedProperty& pair) {
+  std::string info = propertyInfoName(cg, pair.first, pair.second);
+  return AttrListEntry{attrLabel(pair.second), std::move(info)};
 }
 
 // The accessor name built from the prefix, the owner's GIR name and the
@@ -91,7 +92,7 @@ void genOneProperty(CodeGen& cg, const gir::Name& owner, const gir::Property& pr
   } else {
     codegen::TypeRep type = marshal::isoHaskellType(cg, property.propType);
     if (nullable && property.propReadNullable != false) type = codegen::maybeT(std::move(type));
-    attr.getType = typeOperand(codegen::typeShow(type));
+    attr.getType = codegen::typeOperand(codegen::typeShow(type));
   }
   cg.cppIf(CPPOverloading{}, [&] { genAttrInfo(cg, property, attr); });
 }
@@ -126,22 +127,11 @@ void genFailedProperty(CodeGen& cg, const gir::Name& owner, const gir::Property&
   });
 }
 
-// The HasAttributeList instance, the AttributeList type instance and the
-// list type, in one overloading block.
-void genAttributeList(CodeGen& cg, const std::string& typeName, const std::vector<std::string>& entries) {
-  const std::string listType = typeName + "AttributeList";
-  cg.cppIf(CPPOverloading{}, [&] {
-    cg.line("instance O.HasAttributeList " + typeName);
-    cg.line("type instance O.AttributeList " + typeName + " = " + listType);
-    cg.line("type " + listType + " = ('[ " + util::joinWith(", ", entries) + "] :: [(Symbol, DK.Type)])");
-  });
-}
-
 // The own properties one by one, each failure caught, then the attribute
 // list over all of them.
 void genPropertyCode(CodeGen& cg, const gir::Name& owner, const std::vector<gir::Property>& own,
                      const std::vector<OwnedProperty>& all) {
-  std::vector<std::string> entries;
+  std::vector<AttrListEntry> entries;
   entries.reserve(all.size());
   for (const OwnedProperty& pair : all) entries.push_back(propertyListEntry(cg, pair));
   for (const gir::Property& property : own) {

@@ -34,7 +34,7 @@ const gir::Name& interfaceName(const gir::Type& type) { return type.as<gir::TInt
 
 // "(~) " and the type as one operand.
 std::string equalTo(const codegen::TypeRep& type) {
-  return "(~) " + typeOperand(codegen::typeShow(type));
+  return "(~) " + codegen::typeOperand(codegen::typeShow(type));
 }
 
 }  // namespace

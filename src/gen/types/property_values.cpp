@@ -115,8 +115,4 @@ std::string propertyInfoName(CodeGen& cg, const gir::Name& owner, const gir::Pro
   return codegen::qualifiedSymbol(cg, symbol, owner);
 }
 
-std::string typeOperand(const std::string& shown) {
-  return shown.find(' ') == std::string::npos ? shown : util::parenthesize(shown);
-}
-
 }  // namespace corvane::gen

@@ -38,9 +38,6 @@ std::string propertyValueCast(codegen::CodeGen& cg, const gir::Type& type, const
 // owner's module.
 std::string propertyInfoName(codegen::CodeGen& cg, const gir::Name& owner, const gir::Property& property);
 
-// A type text as one operand of a type: in parentheses when it holds a blank.
-std::string typeOperand(const std::string& shown);
-
 // The type texts of a closure property without a callback type.
 inline constexpr const char* kClosureTypeText = "GClosure ()";
 inline constexpr const char* kClosureConstraintText = "(~) (GClosure ())";

@@ -1,6 +1,5 @@
 #include "gen/types/signal.h"
 
-#include "codegen/project_info.h"
 #include "codegen/qualified.h"
 #include "codegen/symbol_naming.h"
 #include "doc/haddock.h"
@@ -8,6 +7,7 @@
 #include "gen/types/callback_wrapper.h"
 #include "gen/types/signal_info.h"
 #include "marshal/conversion.h"
+#include "util/project_urls.h"
 #include "util/text.h"
 
 namespace corvane::gen {
@@ -26,7 +26,7 @@ std::string connectDocumentation(const gir::Signal& signal, const gir::Name& own
   std::string doc;
   doc += "Connect a signal handler for the [" + h + "](#signal:" + h + ") signal, to be run " +
          (before ? "before" : "after") + " the default handler.\n";
-  doc += "When <" + std::string(codegen::overloadingDocs) + " overloading> is enabled, this is equivalent to\n";
+  doc += "When <" + std::string(util::kOverloadingDocs) + " overloading> is enabled, this is equivalent to\n";
   doc += "\n";
   doc += "@\n";
   doc += std::string(before ? "'Data.GI.Base.Signals.on' " : "'Data.GI.Base.Signals.after' ") +
