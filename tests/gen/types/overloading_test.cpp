@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/project_info.h"
+#include "common/golden.h"
 #include "gen/types/object_model_fixture.h"
 #include "util/errors.h"
 
@@ -91,52 +92,6 @@ TEST(MethodInfo, UnsupportedPlaceholder) {
   EXPECT_EQ(out.moduleExports.at(0).exportType, codegen::ExportType(codegen::ExportSymbol{codegen::ToplevelSection{}}));
 }
 
-const char* const kButtonMethodList = R"hs(type family ResolveButtonMethod (t :: Symbol) (o :: DK.Type) :: DK.Type where
-    ResolveButtonMethod "clicked" o = ButtonClickedMethodInfo
-    ResolveButtonMethod "notify" o = GObject.Object.ObjectNotifyMethodInfo
-    ResolveButtonMethod "show" o = Gtk.Widget.WidgetShowMethodInfo
-    ResolveButtonMethod "getActionName" o = Gtk.Actionable.ActionableGetActionNameMethodInfo
-    ResolveButtonMethod "getLabel" o = ButtonGetLabelMethodInfo
-    ResolveButtonMethod "getName" o = Gtk.Widget.WidgetGetNameMethodInfo
-    ResolveButtonMethod "setLabel" o = ButtonSetLabelMethodInfo
-    ResolveButtonMethod "setName" o = Gtk.Widget.WidgetSetNameMethodInfo
-    ResolveButtonMethod l o = O.MethodResolutionFailed l o
-
-instance (info ~ ResolveButtonMethod t Button, O.OverloadedMethod info Button p) => OL.IsLabel t (Button -> p) where
-#if MIN_VERSION_base(4,10,0)
-    fromLabel = O.overloadedMethod @info
-#else
-    fromLabel _ = O.overloadedMethod @info
-#endif
-
-#if MIN_VERSION_base(4,13,0)
-instance (info ~ ResolveButtonMethod t Button, O.OverloadedMethod info Button p, R.HasField t Button p) => R.HasField t Button p where
-    getField = O.overloadedMethod @info
-
-#endif
-
-instance (info ~ ResolveButtonMethod t Button, O.OverloadedMethodInfo info Button) => OL.IsLabel t (O.MethodProxy info Button) where
-#if MIN_VERSION_base(4,10,0)
-    fromLabel = O.MethodProxy
-#else
-    fromLabel _ = O.MethodProxy
-#endif
-
-)hs";
-
-const char* const kButtonSummary = R"hs(
-
- === __Click to display all available methods, including inherited ones__
-==== Methods
-[clicked]("GI.Gtk.Objects.Button#g:method:clicked"), [notify]("GI.GObject.Objects.Object#g:method:notify"), [show]("GI.Gtk.Objects.Widget#g:method:show").
-
-==== Getters
-[getActionName]("GI.Gtk.Interfaces.Actionable#g:method:getActionName"), [getLabel]("GI.Gtk.Objects.Button#g:method:getLabel"), [getName]("GI.Gtk.Objects.Widget#g:method:getName").
-
-==== Setters
-[setLabel]("GI.Gtk.Objects.Button#g:method:setLabel"), [setName]("GI.Gtk.Objects.Widget#g:method:setName").
-)hs";
-
 const codegen::HaddockSection kMethods = codegen::Section{codegen::NamedSection::MethodSection};
 
 TEST(MethodList, ButtonGolden) {
@@ -145,8 +100,10 @@ TEST(MethodList, ButtonGolden) {
     cg.addSectionFormattedDocs(kMethods, "Earlier text.");
     genMethodList(cg, kButton, fullObjectMethodList(cg, kButton, objectOf(apis, kButton)));
   });
-  EXPECT_EQ(text(m), kButtonMethodList);
-  EXPECT_EQ(m.sectionDocs.at(kMethods), std::string(kButtonSummary) + "Earlier text.");
+  test_common::expectGolden("gen/button_method_list.txt", text(m));
+  const std::string& docs = m.sectionDocs.at(kMethods);
+  ASSERT_TRUE(docs.ends_with("Earlier text."));
+  test_common::expectGolden("gen/button_method_summary.txt", docs.substr(0, docs.size() - 13));
   EXPECT_EQ(exportSymbols(m), std::vector<std::string>{"ResolveButtonMethod"});
   EXPECT_EQ(m.moduleExports.at(0).exportType, codegen::ExportType(codegen::ExportSymbol{kMethods}));
   EXPECT_TRUE(m.modulePragmas.contains("TypeApplications"));
