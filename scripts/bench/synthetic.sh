@@ -7,7 +7,10 @@
 # Each is written as a GIR file, compiled to a typelib with g-ir-compiler
 # (loading checks every namespace against its typelib) and generated at N,
 # 2N and 4N; the script prints the times and the growth per doubling, which
-# for linear cost is about 2 (4 for quadratic, 8 for cubic).
+# for linear cost is about 2 (4 for quadratic, 8 for cubic), beside the
+# growth of the output itself: each class of the chain lists and imports all
+# its ancestors, so that output grows quadratically, and the time can at best
+# grow as fast as the output.
 #
 # Usage: scripts/bench/synthetic.sh [N [CASE...]]
 #   N defaults to 1000; CASE is siblings or chain (default: both).
@@ -75,7 +78,8 @@ chain() {  # COUNT
   footer
 }
 
-# Generates the namespace at the size; prints the wall time in seconds.
+# Generates the namespace at the size; prints the wall time in seconds, the
+# peak memory and the size of the output in KiB.
 run() {  # KIND NAMESPACE COUNT
   local dir="$work/$2-$3"
   mkdir -p "$dir/gir" "$dir/typelib"
@@ -84,19 +88,22 @@ run() {  # KIND NAMESPACE COUNT
   CORVANE_GIR_SEARCH_PATH="$dir/gir" CORVANE_TYPELIB_SEARCH_PATH="$dir/typelib" \
     /usr/bin/time -f "%e %M" -o "$dir/time" "$corvane" generate "$2" 1.0 --output "$dir/out" >/dev/null 2>"$dir/stderr" ||
     { cat "$dir/stderr" >&2; exit 1; }
-  cat "$dir/time"
+  echo "$(cat "$dir/time") $(du -sk "$dir/out" | cut -f1)"
+  rm -rf "$dir"
 }
 
-printf "%-10s %7s %9s %11s %7s\n" case N "time (s)" "peak (MiB)" growth
+printf "%-10s %7s %9s %11s %7s %12s %7s\n" case N "time (s)" "peak (MiB)" growth "output (KiB)" growth
 for kind in "${cases[@]}"; do
   case $kind in siblings | chain) ;; *) echo "unknown case: $kind" >&2; exit 2 ;; esac
   ns=$([ "$kind" = siblings ] && echo Siblings || echo Chain)
-  prev=""
+  prev="" prev_out=""
   for size in "$n" $((2 * n)) $((4 * n)); do
-    read -r t m < <(run "$kind" "$ns" "$size")
+    read -r t m o < <(run "$kind" "$ns" "$size")
     growth=$([ -n "$prev" ] && awk -v t="$t" -v p="$prev" 'BEGIN { printf "%.2f", (p > 0 ? t / p : 0) }' || echo -)
-    printf "%-10s %7d %9.2f %11.1f %7s\n" "$kind" "$size" "$t" "$(awk -v m="$m" 'BEGIN { print m / 1024 }')" "$growth"
-    prev=$t
+    out_growth=$([ -n "$prev_out" ] && awk -v t="$o" -v p="$prev_out" 'BEGIN { printf "%.2f", (p > 0 ? t / p : 0) }' || echo -)
+    printf "%-10s %7d %9.2f %11.1f %7s %12d %7s\n" "$kind" "$size" "$t" "$(awk -v m="$m" 'BEGIN { print m / 1024 }')" \
+      "$growth" "$o" "$out_growth"
+    prev=$t prev_out=$o
   done
 done
 echo "target: growth near 2 per doubling (linear)"
