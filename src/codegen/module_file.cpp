@@ -411,7 +411,8 @@ std::string moduleFileText(const ModuleInfo& module, const TreeImports& treeImpo
   // Any module flag (there is only ImplicitPrelude) drops the standard imports.
   out += (module.moduleFlags.empty() ? std::string(standardImportBlock) : std::string()) + "\n";
   out += imports + "\n";
-  out += codeToText(module.moduleCode) + "\n";
+  appendCodeText(out, module.moduleCode);
+  out += "\n";
   return out;
 }
 
@@ -420,7 +421,7 @@ std::string bootFileText(const ModuleInfo& module) {
   out += "module " + fullModuleName(module.modulePath) + " where\n\n";
   out += standardImportBlock;
   out += "\n";
-  out += codeToText(module.bootCode);
+  appendCodeText(out, module.bootCode);
   return out;
 }
 
