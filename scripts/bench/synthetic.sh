@@ -13,16 +13,18 @@
 # grow as fast as the output.
 #
 # Usage: scripts/bench/synthetic.sh [N [CASE...]]
-#   N defaults to 1000; CASE is siblings or chain (default: both).
+#   CASE is siblings or chain (default: both). Without N, siblings start at
+#   2000 (up to 8000) and chain at 250 (up to 1000): the chain's output, and
+#   the memory holding it, grow quadratically (4000 classes: 1.3 GB).
 #   CORVANE names the corvane binary (default: build/corvane, built first
 #   when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-n=${1:-1000}
+n=${1:-}
 shift || true
 cases=("$@")
 [ "${#cases[@]}" -gt 0 ] || cases=(siblings chain)
-[ "$n" -ge 1 ] 2>/dev/null || { echo "N must be a positive number" >&2; exit 2; }
+[ -z "$n" ] || [ "$n" -ge 1 ] 2>/dev/null || { echo "N must be a positive number" >&2; exit 2; }
 
 corvane=${CORVANE:-}
 if [ -z "$corvane" ]; then
@@ -96,8 +98,9 @@ printf "%-10s %7s %9s %11s %7s %12s %7s\n" case N "time (s)" "peak (MiB)" growth
 for kind in "${cases[@]}"; do
   case $kind in siblings | chain) ;; *) echo "unknown case: $kind" >&2; exit 2 ;; esac
   ns=$([ "$kind" = siblings ] && echo Siblings || echo Chain)
+  first=${n:-$([ "$kind" = siblings ] && echo 2000 || echo 250)}
   prev="" prev_out=""
-  for size in "$n" $((2 * n)) $((4 * n)); do
+  for size in "$first" $((2 * first)) $((4 * first)); do
     read -r t m o < <(run "$kind" "$ns" "$size")
     growth=$([ -n "$prev" ] && awk -v t="$t" -v p="$prev" 'BEGIN { printf "%.2f", (p > 0 ? t / p : 0) }' || echo -)
     out_growth=$([ -n "$prev_out" ] && awk -v t="$o" -v p="$prev_out" 'BEGIN { printf "%.2f", (p > 0 ? t / p : 0) }' || echo -)
