@@ -8,6 +8,18 @@
 
 namespace corvane::gen {
 
+namespace {
+
+// The first ancestor that is the entry itself or repeats an earlier one.
+const gir::Name& firstRepeat(const gir::Name& name, const std::vector<gir::Name>& ancestors) {
+  for (auto it = ancestors.begin(); it != ancestors.end(); ++it) {
+    if (*it == name || std::find(ancestors.begin(), it, *it) != it) return *it;
+  }
+  return ancestors.back();
+}
+
+}  // namespace
+
 std::vector<gir::Name> instanceTree(const codegen::CodeGen& cg, const gir::Name& name) {
   static const gir::Name initiallyUnowned{"GObject", "InitiallyUnowned"};
   std::vector<gir::Name> ancestors;
@@ -17,11 +29,14 @@ std::vector<gir::Name> instanceTree(const codegen::CodeGen& cg, const gir::Name&
     if (!object || !object->value.objParent) break;
     const gir::Name& declared = *object->value.objParent;
     gir::Name parent = declared == initiallyUnowned ? codegen::gobjectRootName() : declared;
-    if (parent == name || std::find(ancestors.begin(), ancestors.end(), parent) != ancestors.end()) {
-      util::fatal("Cycle in the parents of " + name.namespace_ + "." + name.name + " at " + parent.namespace_ +
-                  "." + parent.name);
-    }
     ancestors.push_back(parent);
+    // More ancestors than loaded entries means one came round again; only
+    // then is the list searched for it, so a long chain stays linear.
+    if (ancestors.size() > cg.getAPIs().size() + 1) {
+      const gir::Name& repeated = firstRepeat(name, ancestors);
+      util::fatal("Cycle in the parents of " + name.namespace_ + "." + name.name + " at " + repeated.namespace_ +
+                  "." + repeated.name);
+    }
     current = std::move(parent);
   }
   return ancestors;
