@@ -16,6 +16,14 @@ namespace {
 
 std::string dotted(const gir::Name& name) { return name.namespace_ + "." + name.name; }
 
+// The first ancestor that is the entry itself or repeats an earlier one.
+const gir::Name& firstRepeat(const gir::Name& name, const std::vector<gir::Name>& ancestors) {
+  for (auto it = ancestors.begin(); it != ancestors.end(); ++it) {
+    if (*it == name || std::find(ancestors.begin(), it, *it) != it) return *it;
+  }
+  return ancestors.back();
+}
+
 // The members of a record paired with their owner; moved methods are left
 // out when `dropMoved` (what the driver's dropMovedItems does to an entry,
 // without copying the entry).
@@ -91,10 +99,13 @@ std::vector<gir::Name> instanceTree(const CodeGen& cg, const gir::Name& name) {
     if (!object || !object->value.objParent) break;
     const gir::Name& declared = *object->value.objParent;
     gir::Name parent = declared == initiallyUnowned ? codegen::gobjectRootName() : declared;
-    if (parent == name || std::find(ancestors.begin(), ancestors.end(), parent) != ancestors.end()) {
-      util::fatal("Cycle in the parents of " + dotted(name) + " at " + dotted(parent));
-    }
     ancestors.push_back(parent);
+    // More ancestors than loaded entries means one came round again; only
+    // then is the list searched for it, so a long chain stays linear.
+    if (ancestors.size() > cg.getAPIs().size() + 1) {
+      const gir::Name& repeated = firstRepeat(name, ancestors);
+      util::fatal("Cycle in the parents of " + dotted(name) + " at " + dotted(repeated));
+    }
     current = std::move(parent);
   }
   return ancestors;
