@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -113,6 +114,18 @@ TEST_F(Include, UnreadableFilesAreNotErrorTexts) {
   EXPECT_THROW(parseOverrides("include dir.ovr"), std::system_error);
   file("bad.ovr", "\xff\xfe");
   EXPECT_THROW(parseOverrides("include bad.ovr"), corvane::util::FatalError);
+}
+
+TEST_F(Include, FilesThatAreNotRegularEndTheRunNamingThePath) {
+  ASSERT_EQ(::mkfifo("fifo.ovr", 0600), 0);
+  for (const std::string path : {"fifo.ovr", "/dev/zero"}) {
+    try {
+      parseOverrides("include " + path);
+      ADD_FAILURE() << path << " was read";
+    } catch (const corvane::util::FatalError& e) {
+      EXPECT_EQ(e.text(), "Input file \"" + path + "\" is not a regular file.");
+    }
+  }
 }
 
 }  // namespace
