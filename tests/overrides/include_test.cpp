@@ -68,11 +68,16 @@ TEST_F(Include, IncludedFilesHaveAStateOfTheirOwn) {
   EXPECT_EQ(r.value().sealedStructs, (std::set<Name>{{"Outer", "S"}}));
 }
 
-TEST_F(Include, IncludeRunsInInactiveBlocksAndMergesInLineOrder) {
+TEST_F(Include, IncludeInInactiveBlocksReadsNothingAndMergesInLineOrder) {
   file("inc.ovr", "namespace I\nseal S\nC-docs-url A inc\nC-docs-url B inc\ncabal-pkg-version inc\n");
+  file("win.ovr", "namespace W\nseal S\n");
   const auto r = parseOverrides(
       "C-docs-url A before\n"
-      "if osx\n"
+      "if windows\n"
+      "include win.ovr\n"
+      "include missing.ovr\n"
+      "endif\n"
+      "if linux\n"
       "include inc.ovr\n"
       "endif\n"
       "C-docs-url B after\n"
