@@ -10,8 +10,8 @@
 namespace corvane::gir {
 
 // The directories searched for GIR files, in order: `extraDirectories` (or,
-// when empty, the pieces of CORVANE_GIR_SEARCH_PATH), each XDG data directory
-// joined with "gir-1.0", then "/opt/homebrew/share/gir-1.0".
+// when empty, the non-empty pieces of CORVANE_GIR_SEARCH_PATH), each XDG
+// data directory joined with "gir-1.0", then "/opt/homebrew/share/gir-1.0".
 std::vector<std::string> girSearchPath(const std::vector<std::string>& extraDirectories);
 
 // The path of the GIR file of `namespace_` in the first directory of

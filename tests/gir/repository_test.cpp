@@ -124,15 +124,16 @@ TEST_F(GirLookup, EarlierDirectoryWins) {
 TEST_F(GirLookup, SearchPathFromArgumentsOrVariable) {
   const EnvGuard xdg("XDG_DATA_DIRS", "/x:relative::/y/");
   {
-    const EnvGuard var("CORVANE_GIR_SEARCH_PATH", "a::b");
+    // Empty entries are skipped (never the current directory); relative ones stay.
+    const EnvGuard var("CORVANE_GIR_SEARCH_PATH", ":a::b:");
     EXPECT_EQ(girSearchPath({}),
-              (std::vector<std::string>{"a", "", "b", "/x/gir-1.0", "/y/gir-1.0", "/opt/homebrew/share/gir-1.0"}));
+              (std::vector<std::string>{"a", "b", "/x/gir-1.0", "/y/gir-1.0", "/opt/homebrew/share/gir-1.0"}));
     EXPECT_EQ(girSearchPath({"c"}),
               (std::vector<std::string>{"c", "/x/gir-1.0", "/y/gir-1.0", "/opt/homebrew/share/gir-1.0"}));
   }
   {
     const EnvGuard var("CORVANE_GIR_SEARCH_PATH", "");
-    EXPECT_EQ(girSearchPath({}).front(), "");
+    EXPECT_EQ(girSearchPath({}).front(), "/x/gir-1.0");
   }
   const EnvGuard var("CORVANE_GIR_SEARCH_PATH", nullptr);
   EXPECT_EQ(girSearchPath({}), (std::vector<std::string>{"/x/gir-1.0", "/y/gir-1.0", "/opt/homebrew/share/gir-1.0"}));
