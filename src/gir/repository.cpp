@@ -118,7 +118,9 @@ Document readGiRepository(bool verbose, const std::string& namespace_, const std
     const std::string line = "Loading GI repository: " + *path + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  const std::string bytes = util::utf8ReadFile(*path);
+  // The XML reader decodes the bytes by the document's own encoding
+  // declaration (UTF-8 when there is none) and refuses what does not decode.
+  const std::string bytes = util::readFileBytes(*path);
   auto doc = parseXml(bytes, *path);
   if (!doc.ok()) util::fatal(doc.error());
   return std::move(doc).value();
