@@ -1,6 +1,7 @@
 // The corvane command.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -45,7 +46,8 @@ struct UsageError {
 };
 
 struct Arguments {
-  std::vector<std::string> positional;
+  std::vector<const char*> positional;  // into argv, which outlives every failure
+  std::vector<std::string> inheritFiles;
   corvane::setup::BindingRequest request;
   std::optional<std::string> packageName;
   std::optional<std::string> packageVersion;
@@ -64,8 +66,7 @@ Arguments parseArguments(int argc, char** argv, bool generate) {
     } else if (arg == "--overrides") {
       a.request.overridesFile = value(i, argv[i]);
     } else if (arg == "--inherit") {
-      const std::string path = value(i, argv[i]);
-      a.request.inherited.push_back({path, corvane::util::utf8ReadFile(path)});
+      a.inheritFiles.push_back(value(i, argv[i]));
     } else if (arg == "--package") {
       a.packageName = value(i, argv[i]);
     } else if (arg == "--package-version") {
@@ -75,7 +76,7 @@ Arguments parseArguments(int argc, char** argv, bool generate) {
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError{"unknown option \"" + arg + "\""};
     } else {
-      a.positional.push_back(arg);
+      a.positional.push_back(argv[i]);
     }
   }
   if (a.positional.size() != 2) throw UsageError{"expected NAMESPACE and VERSION"};
@@ -85,6 +86,14 @@ Arguments parseArguments(int argc, char** argv, bool generate) {
   a.request.packageVersion = a.packageVersion.value_or(a.request.version);
   return a;
 }
+
+// What the command was doing, for the message of an allocation failure;
+// plain C strings, so that the message needs no allocation.
+struct Activity {
+  const char* what = "reading the command line";
+  const char* namespace_ = nullptr;  // with the version, once known
+  const char* version = nullptr;
+};
 
 int run(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0) {
@@ -100,9 +109,16 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "corvane: unknown command \"%s\"\n\n%s", argv[1], kUsage);
     return 2;
   }
+  Activity activity;
   try {
-    const Arguments a = parseArguments(argc, argv, command == "generate");
+    Arguments a = parseArguments(argc, argv, command == "generate");
+    // The inherited files are read only once the whole command line is known
+    // to be sound.
+    activity.what = "reading the inherited overrides files";
+    for (const std::string& path : a.inheritFiles)
+      a.request.inherited.push_back({path, corvane::util::utf8ReadFile(path)});
     const auto& r = a.request;
+    activity = {command == "generate" ? "generating" : "listing the modules of", a.positional[0], a.positional[1]};
     if (command == "generate") {
       corvane::setup::generateBinding(r);
     } else {
@@ -114,6 +130,15 @@ int run(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::fprintf(stderr, "corvane %s: %s\n\n%s", command.c_str(), e.message.c_str(), kUsage);
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    if (activity.namespace_) {
+      std::fprintf(stderr, "corvane: out of memory while %s %s %s\n", activity.what, activity.namespace_,
+                   activity.version);
+    } else {
+      std::fprintf(stderr, "corvane: out of memory while %s\n", activity.what);
+    }
+    return 1;
   }
 }
 
