@@ -13,7 +13,25 @@ std::string elementDescription(const Element& element) {
   return element.name.localName + " [" + *name + "]";
 }
 
-ParseContext makeContext(std::string ns, std::shared_ptr<const AliasMap> aliases, ElementPtr element) {
+KnownAliases::KnownAliases(std::shared_ptr<const AliasMap> map)
+    : source_(map ? std::make_shared<Source>(Source{nullptr, std::move(map)}) : nullptr) {}
+
+KnownAliases KnownAliases::readOnDemand(std::function<AliasMap()> read) {
+  KnownAliases aliases;
+  aliases.source_ = std::make_shared<Source>(Source{std::move(read), nullptr});
+  return aliases;
+}
+
+const AliasMap* KnownAliases::get() const {
+  if (!source_) return nullptr;
+  if (!source_->map) {
+    source_->map = std::make_shared<const AliasMap>(source_->read());
+    source_->read = nullptr;
+  }
+  return source_->map.get();
+}
+
+ParseContext makeContext(std::string ns, KnownAliases aliases, ElementPtr element) {
   std::string description = elementDescription(*element);
   return ParseContext{std::move(ns), {std::move(description)}, std::move(element), std::move(aliases)};
 }
@@ -127,12 +145,13 @@ Name qualifyName(const ParseContext& ctx, std::string_view text) {
 Name parseName(const ParseContext& ctx) { return qualifyName(ctx, getAttr(ctx, "name")); }
 
 Type resolveQualifiedTypeName(const ParseContext& ctx, const Name& name) {
-  if (!ctx.knownAliases) return TInterface{name};
+  const AliasMap* aliases = ctx.knownAliases.get();
+  if (!aliases) return TInterface{name};
   std::set<Name> seen;
   Name current = name;
   for (;;) {
-    auto it = ctx.knownAliases->find(Alias{current});
-    if (it == ctx.knownAliases->end() || !seen.insert(current).second) return TInterface{current};
+    auto it = aliases->find(Alias{current});
+    if (it == aliases->end() || !seen.insert(current).second) return TInterface{current};
     const auto* next = it->second.as<TInterface>();
     if (!next) return it->second;
     current = next->name;

@@ -80,7 +80,7 @@ std::optional<IncludePair> readIncludePair(const Element& include) {
   return IncludePair{std::move(*name), std::move(*version)};
 }
 
-GIRInfoParse parseGIRDocument(std::shared_ptr<const gir::AliasMap> aliases, const Element& root) {
+GIRInfoParse parseGIRDocument(gir::KnownAliases aliases, const Element& root) {
   GIRInfoParse parse{{}, {}, {}, std::move(aliases)};
   for (const ElementPtr& child : gir::subelements(root)) {
     const std::string& local = gir::localName(*child);
@@ -193,10 +193,11 @@ Show toShow(const GIRNamespace& ns) {
 
 Show toShow(const GIRInfoParse& parse) {
   const gir::AliasMap none;
+  const gir::AliasMap* aliases = parse.girIPAliases.get();
   return Show::record("GIRInfoParse", {{"girIPPackage", util::toShow(parse.girIPPackage)},
                                        {"girIPIncludes", util::toShow(parse.girIPIncludes)},
                                        {"girIPNamespaces", util::toShow(parse.girIPNamespaces)},
-                                       {"girIPAliases", util::toShow(parse.girIPAliases ? *parse.girIPAliases : none)}});
+                                       {"girIPAliases", util::toShow(aliases ? *aliases : none)}});
 }
 
 Show toShow(DeclarationKind kind) {
