@@ -4,6 +4,7 @@
 #include <set>
 
 #include "util/text.h"
+#include "util/unicode.h"
 
 namespace corvane::gir {
 
@@ -135,7 +136,19 @@ bool parseBool(const ParseContext& ctx, std::string_view text) {
   parseError(ctx, "Unsupported boolean value: " + util::quoteString(text));
 }
 
+void checkNameText(const ParseContext& ctx, std::string_view name) {
+  if (util::hasControlOrLineBreak(name))
+    parseError(ctx, "The name " + util::quoteString(name) + " holds a line break or another control character.");
+}
+
+std::string getNameAttr(const ParseContext& ctx) {
+  std::string name = getAttr(ctx, "name");
+  checkNameText(ctx, name);
+  return name;
+}
+
 Name qualifyName(const ParseContext& ctx, std::string_view text) {
+  checkNameText(ctx, text);
   const auto parts = util::splitOn('.', text);
   if (parts.size() == 1) return Name{ctx.ctxNamespace, parts[0]};
   if (parts.size() == 2) return Name{parts[0], parts[1]};

@@ -152,6 +152,16 @@ T optionalAttr(const ParseContext& ctx, std::string_view local, T defaultValue, 
 int64_t parseIntegral(const ParseContext& ctx, std::string_view text);
 bool parseBool(const ParseContext& ctx, std::string_view text);
 
+// The element's "name" attribute (required). Names go into generated code as
+// they are, so one holding a line break or another control character is a
+// parse error.
+std::string getNameAttr(const ParseContext& ctx);
+
+// A parse error when the name holds a line break or another control character.
+void checkNameText(const ParseContext& ctx, std::string_view name);
+
+// The name as qualified by the context's namespace; checked as checkNameText
+// checks.
 Name qualifyName(const ParseContext& ctx, std::string_view text);
 Name parseName(const ParseContext& ctx);
 // Follows aliases to their target; a cycle stops at the first repeated name.

@@ -5,6 +5,7 @@
 
 #include "gir/gir_xml.h"
 #include "util/errors.h"
+#include "util/unicode.h"
 
 namespace corvane::load {
 
@@ -112,6 +113,11 @@ util::Result<GIRNamespace> selectGIRNamespace(const GIRInfoParse& parse) {
 }
 
 std::vector<GIRDeclaration> walkGIRNamespace(const GIRNamespace& ns) {
+  // The namespace's name qualifies every name of its declarations in the
+  // generated code, as the declaration parsers' names do.
+  if (util::hasControlOrLineBreak(ns.nsName))
+    util::fatal("The namespace name " + util::quoteString(ns.nsName) +
+                " holds a line break or another control character.");
   std::vector<GIRDeclaration> declarations;
   for (const ElementPtr& child : gir::subelements(*ns.nsElement)) {
     if (gir::isNotIntrospectable(*child)) continue;

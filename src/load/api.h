@@ -136,7 +136,8 @@ GIRInfoParse parseGIRDocument(gir::KnownAliases aliases, const gir::Element& roo
 util::Result<GIRNamespace> selectGIRNamespace(const GIRInfoParse& parse);
 // The declaration elements of the namespace in document order; passes over
 // children marked introspectable="0", aliases, glib:boxed and docsection
-// elements. An unknown element ends the run.
+// elements. An unknown element, or a namespace name holding a line break or
+// another control character, ends the run.
 std::vector<GIRDeclaration> walkGIRNamespace(const GIRNamespace& ns);
 // Parses one declaration; a parse error ends the run with "Parse error: "
 // and the error text.
