@@ -117,26 +117,26 @@ class EntryPairs {
   std::string moduleText_;
 };
 
-const std::vector<std::pair<CRef, Hyperlink>>& fixedEntries() {
-  static const std::vector<std::pair<CRef, Hyperlink>> entries = {
-      {CTypeRef{"gboolean"}, TypeIdentifier{"P.Bool"}},
-      {ConstantRef{"TRUE"}, ValueIdentifier{"P.True"}},
-      {ConstantRef{"FALSE"}, ValueIdentifier{"P.False"}},
-      {CTypeRef{"GError"}, TypeIdentifier{"GError"}},
-      {CTypeRef{"GType"}, TypeIdentifier{"GType"}},
-      {CTypeRef{"GVariant"}, TypeIdentifier{"GVariant"}},
-      {ConstantRef{"NULL"}, ValueIdentifier{"P.Nothing"}},
-      {TypeRef{AbsoluteName{"GLib", "Variant"}}, TypeIdentifier{"GVariant"}},
-      {TypeRef{AbsoluteName{"GLib", "HashTable"}}, TypeIdentifier{"GHashTable"}},
-  };
-  return entries;
+// The basic C names, which win over every loaded entry. Inserted one by one
+// at run time: as one static table of variants GCC tries to evaluate it as a
+// constant and needs gigabytes to compile this file.
+void addFixedEntries(C2HMap& map) {
+  map.insert_or_assign(CTypeRef{"gboolean"}, TypeIdentifier{"P.Bool"});
+  map.insert_or_assign(ConstantRef{"TRUE"}, ValueIdentifier{"P.True"});
+  map.insert_or_assign(ConstantRef{"FALSE"}, ValueIdentifier{"P.False"});
+  map.insert_or_assign(CTypeRef{"GError"}, TypeIdentifier{"GError"});
+  map.insert_or_assign(CTypeRef{"GType"}, TypeIdentifier{"GType"});
+  map.insert_or_assign(CTypeRef{"GVariant"}, TypeIdentifier{"GVariant"});
+  map.insert_or_assign(ConstantRef{"NULL"}, ValueIdentifier{"P.Nothing"});
+  map.insert_or_assign(TypeRef{AbsoluteName{"GLib", "Variant"}}, TypeIdentifier{"GVariant"});
+  map.insert_or_assign(TypeRef{AbsoluteName{"GLib", "HashTable"}}, TypeIdentifier{"GHashTable"});
 }
 
 template <class Entries>
 C2HMap buildMap(const Entries& apis) {
   C2HMap map;
   for (const auto& [name, api] : apis) std::visit(EntryPairs(map, name, api), api.v);
-  for (const auto& [key, link] : fixedEntries()) map.insert_or_assign(key, link);
+  addFixedEntries(map);
   return map;
 }
 

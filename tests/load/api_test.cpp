@@ -110,7 +110,7 @@ TEST(GIRDocument, FatalFailures) {
             "The namespace name \"Foo\\nBar\" holds a line break or another control character.");
 }
 
-TEST(GIRDocument, EveryInstalledNamespace) {
+TEST(InstalledGIRDocument, EveryNamespace) {
   size_t namespaces = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/usr/share/gir-1.0")) {
     if (entry.path().extension() != ".gir") continue;

@@ -124,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"SecondPass",
                   {gir(kMain, kGhost)},
                   kMain,
-                  "Could not find Corvaneprereq::Ghost"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                  "Could not find Corvaneprereq::Ghost"}));
 
 TEST(LoadDependencies, EachPairOnceSmallestFirst) {
   const GirDir dir;

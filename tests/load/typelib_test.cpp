@@ -64,7 +64,7 @@ TEST(TypelibSearchPath, EmptyListReadsTheVariable) {
   setEnv("CORVANE_TYPELIB_SEARCH_PATH", nullptr);
 }
 
-TEST(TypelibRequire, LoadsAndPrintsAsNamespaceDashVersion) {
+TEST(InstalledTypelibRequire, LoadsAndPrintsAsNamespaceDashVersion) {
   const Typelib glib = load::girRequire("GLib", "2.0");
   const Typelib gobject = load::girRequire("GObject", "2.0");
   EXPECT_EQ(glib.typelibNamespace, "GLib");
@@ -75,14 +75,14 @@ TEST(TypelibRequire, LoadsAndPrintsAsNamespaceDashVersion) {
   EXPECT_EQ(corvane::util::tshow(std::optional<Typelib>(glib)), "Just GLib-2.0");
 }
 
-TEST(TypelibRequire, MissingTypelibEndsTheRun) {
+TEST(InstalledTypelibRequire, MissingTypelibEndsTheRun) {
   const std::string text = fatalText([] { load::girRequire("NoSuch\"Lib", "1.0"); });
   const std::string head = "Could not load typelib for \"NoSuch\\\"Lib\" version \"1.0\".\nError was: ";
   EXPECT_EQ(text.substr(0, head.size()), head);
   EXPECT_NE(text.find("NoSuch"), text.rfind("NoSuch")) << "the library's message follows: " << text;
 }
 
-TEST(TypelibSymbols, ResolvabilityAndGTypes) {
+TEST(InstalledTypelibSymbols, ResolvabilityAndGTypes) {
   const Typelib glib = load::girRequire("GLib", "2.0");
   const Typelib gobject = load::girRequire("GObject", "2.0");
   EXPECT_TRUE(load::girIsSymbolResolvable(glib, "g_strdup"));
@@ -103,7 +103,7 @@ TEST(TypelibSymbols, ResolvabilityAndGTypes) {
             "Could not resolve symbol \"corvane_nope_get_type\" in namespace \"GLib-2.0\"");
 }
 
-TEST(TypelibLayout, StructsAndUnions) {
+TEST(InstalledTypelibLayout, StructsAndUnions) {
   load::girRequire("GLib", "2.0");
   const auto [arraySize, arrayFields] = load::girStructFieldInfo("GLib", "Array");
   EXPECT_EQ(arraySize, 16);
@@ -119,7 +119,7 @@ TEST(TypelibLayout, StructsAndUnions) {
   EXPECT_EQ(mutexFields, (std::map<std::string, FieldInfo>{{"i", {0}}, {"p", {0}}}));
 }
 
-TEST(TypelibLayout, UnknownOrMismatchedEntriesEndTheRun) {
+TEST(InstalledTypelibLayout, UnknownOrMismatchedEntriesEndTheRun) {
   load::girRequire("GObject", "2.0");
   EXPECT_EQ(fatalText([] { load::girStructFieldInfo("GLib", "NoSuchThing"); }), "Could not find GLib::NoSuchThing");
   EXPECT_EQ(fatalText([] { load::girUnionFieldInfo("GLib", "NoSuchThing"); }), "Could not find GLib::NoSuchThing");

@@ -74,8 +74,13 @@ TEST(ObjectModule, ClassWithItsOwnValueFunctions) {
                     "    gvalueSet_ gv P.Nothing = gv_set_g_value_set_thing gv (FP.nullPtr :: FP.Ptr Thing)\n",
                     "        ptr <- gv_get_g_value_get_thing gv :: IO (FP.Ptr Thing)\n",
                     "        then P.Just <$> B.ManagedPtr.newPtr Thing ptr\n",
-                    // method list block, then the (empty) wrapped-pointer group
-                    "#if defined(ENABLE_OVERLOADING)\n#endif\n\n\n"});
+                    // method list block, then the wrapped-pointer group in
+                    // a group of its own
+                    "#if defined(ENABLE_OVERLOADING)\n#endif\n\n"
+                    "-- XXX Wrapping a foreign struct/union with no known destructor or size, leak?\n"
+                    "instance BoxedPtr Thing where\n"
+                    "    boxedPtrCopy = return\n"
+                    "    boxedPtrFree = \\_x -> return ()\n\n\n"});
   EXPECT_FALSE(contains(t, "instance B.Types.GObject"));
 }
 
