@@ -116,7 +116,7 @@ TEST(Command, InputThatIsNotARegularFileOrTooLargeEndsWithOneLine) {
   // allocation for its content fails.
   const fs::path huge = scratch("oom") / "huge.overrides";
   { std::ofstream{huge}; }
-  fs::resize_file(huge, std::uintmax_t{64} << 30);
+  fs::resize_file(huge, std::uintmax_t{4} << 30);
   const util::ProcessResult oom = util::runProcess(
       "sh", {"-c", "ulimit -v 2000000 && exec \"$0\" modules GLib 2.0 --inherit \"$1\"", CORVANE_BINARY,
              huge.string()});
