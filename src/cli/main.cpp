@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -58,6 +59,7 @@ struct UsageError {
 
 struct Arguments {
   std::vector<std::string> positional;
+  std::vector<std::string> inheritFiles;  // read once the command line is checked
   corvane::setup::BindingRequest request;
   std::optional<std::string> packageName;
   std::optional<std::string> packageVersion;
@@ -78,8 +80,7 @@ Arguments parseArguments(const std::vector<std::string>& words, bool writes) {
     } else if (arg == "--overrides") {
       a.request.overridesFile = value(i);
     } else if (arg == "--inherit") {
-      const std::string path = value(i);
-      a.request.inherited.push_back({path, corvane::util::utf8ReadFile(path)});
+      a.inheritFiles.push_back(value(i));
     } else if (arg == "--package") {
       a.packageName = value(i);
     } else if (arg == "--package-version") {
@@ -107,6 +108,13 @@ std::vector<std::string> positionalOnly(const std::vector<std::string>& words) {
   return words;
 }
 
+// What the command was doing, for the one line that reports an allocation
+// failure.
+struct Activity {
+  const char* what = "reading the command line";
+  std::string subject;  // what it was done to, when known
+};
+
 int run(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
@@ -130,22 +138,30 @@ int run(int argc, char** argv) {
     setupArgs.assign(dashes + 1, words.end());
     words.erase(dashes, words.end());
   }
+  Activity activity;
   try {
     if (command == "compat") {
       const std::vector<std::string> names = positionalOnly(words);
       if (names.empty()) throw UsageError{"expected PACKAGE and the module names"};
+      activity = {"setting up the compatibility package of", names[0]};
       corvane::setup::setupCompatWrapper(names[0], {names.begin() + 1, names.end()}, setupArgs);
       return 0;
     }
     if (command == "license") {
       const std::vector<std::string> names = positionalOnly(words);
       if (names.size() != 1) throw UsageError{"expected NAME"};
+      activity = {"writing the licence text of", names[0]};
       const std::string text = corvane::codegen::licenseText(names[0]);
       std::fwrite(text.data(), 1, text.size(), stdout);
       return 0;
     }
-    const Arguments a = parseArguments(words, command != "modules");
+    Arguments a = parseArguments(words, command != "modules");
+    activity.what = "reading the inherited overrides files";
+    for (const std::string& path : a.inheritFiles)
+      a.request.inherited.push_back({path, corvane::util::utf8ReadFile(path)});
     const auto& r = a.request;
+    activity = {command == "generate" ? "generating" : command == "setup" ? "setting up" : "listing the modules of",
+                r.namespace_ + " " + r.version};
     if (command == "generate") {
       corvane::setup::generateBinding(r);
     } else if (command == "setup") {
@@ -159,6 +175,11 @@ int run(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::fprintf(stderr, "corvane %s: %s\n\n%s", command.c_str(), e.message.c_str(), kUsage);
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "corvane: out of memory while %s%s%s\n", activity.what, activity.subject.empty() ? "" : " ",
+                 activity.subject.c_str());
+    return 1;
   }
 }
 

@@ -50,14 +50,17 @@ TEST(TypelibSearchPath, EmptyListReadsTheVariable) {
   load::setupTypelibSearchPath({});
   EXPECT_EQ(searchPathFront(2), (std::vector<std::string>{"/corvane/y", "/corvane/x"}));
 
-  setEnv("CORVANE_TYPELIB_SEARCH_PATH", "");
-  load::setupTypelibSearchPath({});
-  EXPECT_EQ(searchPathFront(1), (std::vector<std::string>{""}));
+  // Empty entries are skipped; relative ones stay.
+  for (const char* value : {"", ":", "/corvane/e::rel:"}) {
+    setEnv("CORVANE_TYPELIB_SEARCH_PATH", value);
+    load::setupTypelibSearchPath({});
+  }
+  EXPECT_EQ(searchPathFront(3), (std::vector<std::string>{"rel", "/corvane/e", "/corvane/y"}));
 
   // A non-empty list never reads the variable.
   setEnv("CORVANE_TYPELIB_SEARCH_PATH", "/corvane/ignored");
   load::setupTypelibSearchPath({"/corvane/z"});
-  EXPECT_EQ(searchPathFront(2), (std::vector<std::string>{"/corvane/z", ""}));
+  EXPECT_EQ(searchPathFront(2), (std::vector<std::string>{"/corvane/z", "rel"}));
   setEnv("CORVANE_TYPELIB_SEARCH_PATH", nullptr);
 }
 

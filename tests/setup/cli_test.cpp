@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "codegen/project_info.h"
@@ -91,11 +92,39 @@ TEST(Command, FailuresAndMistakes) {
 
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"generate", "GLib"}, {"modules", "GLib", "2.0", "-o", "x"}, {"generate", "GLib", "2.0", "--bogus"},
-           {"generate", "GLib", "2.0", "--package"}, {"frobnicate"}}) {
+           {"generate", "GLib", "2.0", "--package"}, {"frobnicate"},
+           // Inherited files are read only after the whole command line is checked.
+           {"generate", "GLib", "--inherit", "/nonexistent/x.overrides"},
+           {"modules", "--inherit", "/dev/zero", "GLib", "2.0", "--bogus"}}) {
     const util::ProcessResult r = corvane(args);
     EXPECT_EQ(r.exitCode, 2) << args[0];
     EXPECT_NE(r.standardError.find("Usage: corvane"), std::string::npos);
   }
+}
+
+TEST(Command, InputThatIsNotARegularFileOrTooLargeEndsWithOneLine) {
+  for (const char* option : {"--inherit", "--overrides"}) {
+    const util::ProcessResult device = corvane({"modules", "GLib", "2.0", option, "/dev/zero"});
+    EXPECT_TRUE(device.exited);
+    EXPECT_EQ(device.exitCode, 1);
+    EXPECT_EQ(device.standardError, "Input file \"/dev/zero\" is not a regular file.\n");
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit below allows";
+#else
+  // A sparse file larger than the address space the command may use: the
+  // allocation for its content fails.
+  const fs::path huge = scratch("oom") / "huge.overrides";
+  { std::ofstream{huge}; }
+  fs::resize_file(huge, std::uintmax_t{4} << 30);
+  const util::ProcessResult oom = util::runProcess(
+      "sh", {"-c", "ulimit -v 2000000 && exec \"$0\" modules GLib 2.0 --inherit \"$1\"", CORVANE_BINARY,
+             huge.string()});
+  fs::remove(huge);
+  EXPECT_TRUE(oom.exited) << "signal " << oom.exitCode;
+  EXPECT_EQ(oom.exitCode, 1);
+  EXPECT_EQ(oom.standardError, "corvane: out of memory while reading the inherited overrides files\n");
+#endif
 }
 
 TEST(InstalledCommand, SetupConfiguresTheBindingPackage) {
