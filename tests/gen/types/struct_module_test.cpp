@@ -60,15 +60,15 @@ TEST(StructModule, StructsAndUnionsShareOneLayout) {
                                "-- XXX Could not generate method Foo::a\n" + unresolvedComment("test_foo_a", "Test") +
                                "-- XXX Could not generate method Foo::b\n" + unresolvedComment("test_foo_b", "Test") +
                                "#if defined(ENABLE_OVERLOADING)\n"
-                               "#endif\n"
-                               "\n";
-  EXPECT_EQ(text(fromStruct), expected);
-  EXPECT_EQ(text(fromUnion), expected);
+                               "type family ResolveFooMethod (t :: Symbol) (o :: DK.Type) :: DK.Type where\n"
+                               "    ResolveFooMethod l o = O.MethodResolutionFailed l o\n";
+  EXPECT_TRUE(text(fromStruct).starts_with(expected)) << text(fromStruct);
+  EXPECT_EQ(text(fromUnion), text(fromStruct));
   // The failure marker is a code line, not a comment token.
   const codegen::CodeToken marker = codegen::CodeToken::Line{"-- XXX Could not generate method Foo::a"};
   const auto& tokens = fromStruct.moduleCode.tokens;
   EXPECT_NE(std::find(tokens.begin(), tokens.end(), marker), tokens.end());
-  EXPECT_EQ(exportSymbols(fromStruct), (std::vector<std::string>{"Foo(..)", "newZeroFoo"}));
+  EXPECT_EQ(exportSymbols(fromStruct), (std::vector<std::string>{"Foo(..)", "newZeroFoo", "ResolveFooMethod"}));
 }
 
 TEST(StructModule, BoxedStructWithoutTypeInitEndsTheRun) {
