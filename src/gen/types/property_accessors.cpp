@@ -6,11 +6,11 @@
 #include "codegen/symbol_naming.h"
 #include "codegen/type_rep.h"
 #include "doc/haddock.h"
+#include "gen/types/overloaded_doc.h"
 #include "gen/types/property_values.h"
 #include "marshal/haskell_types.h"
 #include "marshal/nullability.h"
 #include "marshal/type_queries.h"
-#include "util/project_urls.h"
 #include "util/text.h"
 
 namespace corvane::gen {
@@ -26,9 +26,7 @@ std::string attrLabel(const gir::Property& property) {
 // The accessor's documentation: its sentence, the pointer to overloaded
 // access and the equivalent overloaded call as a code block.
 void writeAccessorDoc(CodeGen& cg, const std::string& sentence, const std::string& example) {
-  const std::string text = sentence + "\nWhen <" + util::kOverloadingDocs +
-                           " overloading> is enabled, this is equivalent to\n\n@\n" + example + "\n@\n";
-  doc::writeHaddock(cg, doc::RelativeDocPosition::DocBeforeSymbol, text);
+  doc::writeHaddock(cg, doc::RelativeDocPosition::DocBeforeSymbol, overloadedEquivalentDoc(sentence, example));
 }
 
 bool readsNeverNull(const gir::Property& property) { return property.propReadNullable == false; }

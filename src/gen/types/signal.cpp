@@ -5,9 +5,9 @@
 #include "doc/haddock.h"
 #include "gen/types/callback_types.h"
 #include "gen/types/callback_wrapper.h"
+#include "gen/types/overloaded_doc.h"
 #include "gen/types/signal_info.h"
 #include "marshal/conversion.h"
-#include "util/project_urls.h"
 #include "util/text.h"
 
 namespace corvane::gen {
@@ -23,15 +23,11 @@ enum class ConnectWhen { Before, After };
 std::string connectDocumentation(const gir::Signal& signal, const gir::Name& owner, ConnectWhen when) {
   const bool before = when == ConnectWhen::Before;
   const std::string h = codegen::signalHaskellName(signal.sigName);
-  std::string doc;
-  doc += "Connect a signal handler for the [" + h + "](#signal:" + h + ") signal, to be run " +
-         (before ? "before" : "after") + " the default handler.\n";
-  doc += "When <" + std::string(util::kOverloadingDocs) + " overloading> is enabled, this is equivalent to\n";
-  doc += "\n";
-  doc += "@\n";
-  doc += std::string(before ? "'Data.GI.Base.Signals.on' " : "'Data.GI.Base.Signals.after' ") +
-         codegen::lowerName(owner) + " #" + h + " callback\n";
-  doc += "@\n";
+  std::string doc = overloadedEquivalentDoc(
+      "Connect a signal handler for the [" + h + "](#signal:" + h + ") signal, to be run " +
+          (before ? "before" : "after") + " the default handler.",
+      std::string(before ? "'Data.GI.Base.Signals.on' " : "'Data.GI.Base.Signals.after' ") +
+          codegen::lowerName(owner) + " #" + h + " callback");
   doc += "\n";
   if (signal.sigDetailed) {
     doc += "This signal admits a optional parameter @detail@.\n"

@@ -9,12 +9,12 @@
 #include "gen/struct_callbacks.h"
 #include "gen/types/attribute_list.h"
 #include "gen/types/field_attr_info.h"
+#include "gen/types/overloaded_doc.h"
 #include "marshal/conversion.h"
 #include "marshal/f_to_h.h"
 #include "marshal/h_to_f.h"
 #include "marshal/haskell_types.h"
 #include "marshal/nullability.h"
-#include "util/project_urls.h"
 #include "util/text.h"
 
 namespace corvane::gen {
@@ -23,13 +23,6 @@ using codegen::CodeGen;
 using doc::RelativeDocPosition;
 
 namespace {
-
-// The documentation of an accessor: its first sentence, the pointer to
-// overloaded access and the equivalent overloaded call as a code block.
-std::string accessorDoc(const std::string& sentence, const std::string& example) {
-  return sentence + "\nWhen <" + util::kOverloadingDocs + " overloading> is enabled, this is equivalent to\n\n@\n" +
-         example + "\n@\n";
-}
 
 bool namesPrivateType(const gir::Type& t) {
   const auto* i = t.as<gir::TInterface>();
@@ -55,7 +48,7 @@ void genFieldGetter(CodeGen& cg, const FieldContext& fc) {
   const std::string foreign = codegen::typeOperand(codegen::typeShow(marshal::foreignType(cg, t)));
 
   doc::writeHaddock(cg, RelativeDocPosition::DocBeforeSymbol,
-                    accessorDoc("Get the value of the \u201c@" + fc.field.fieldName + "@\u201d field.",
+                    overloadedEquivalentDoc("Get the value of the \u201c@" + fc.field.fieldName + "@\u201d field.",
                                 "'Data.GI.Base.Attributes.get' " + fc.valueName + " #" + fc.names.label));
   cg.line(fc.names.getter + " :: MonadIO m => " + fc.names.typeName + " -> m " +
           codegen::typeOperand(codegen::typeShow(getterType)));
@@ -88,7 +81,7 @@ void genFieldSetter(CodeGen& cg, const FieldContext& fc) {
   const std::string valueType = isPtr ? foreign : codegen::typeShow(marshal::haskellType(cg, t));
 
   doc::writeHaddock(cg, RelativeDocPosition::DocBeforeSymbol,
-                    accessorDoc("Set the value of the \u201c@" + fc.field.fieldName + "@\u201d field.",
+                    overloadedEquivalentDoc("Set the value of the \u201c@" + fc.field.fieldName + "@\u201d field.",
                                 "'Data.GI.Base.Attributes.set' " + fc.valueName + " [ #" + fc.names.label +
                                     " 'Data.GI.Base.Attributes.:=' value ]"));
   cg.line(fc.names.setter + " :: MonadIO m => " + fc.names.typeName + " -> " + valueType + " -> m ()");
@@ -106,7 +99,7 @@ void genFieldSetter(CodeGen& cg, const FieldContext& fc) {
 void genFieldClearer(CodeGen& cg, const FieldContext& fc, const std::string& nullValue) {
   const std::string foreign = codegen::typeShow(marshal::foreignType(cg, fc.field.fieldType));
   doc::writeHaddock(cg, RelativeDocPosition::DocBeforeSymbol,
-                    accessorDoc("Set the value of the \u201c@" + fc.field.fieldName + "@\u201d field to `Nothing`.",
+                    overloadedEquivalentDoc("Set the value of the \u201c@" + fc.field.fieldName + "@\u201d field to `Nothing`.",
                                 "'Data.GI.Base.Attributes.clear' #" + fc.names.label));
   cg.line(fc.names.clearer + " :: MonadIO m => " + fc.names.typeName + " -> m ()");
   cg.line(fc.names.clearer + " s = liftIO $ withManagedPtr s $ \\ptr -> do");
