@@ -1,12 +1,16 @@
 // The corvane command.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "codegen/project_info.h"
 #include "setup/binding.h"
+#include "setup/compat.h"
 #include "util/errors.h"
 #include "util/files.h"
 #include "util/unicode.h"
@@ -23,17 +27,26 @@ const char* const kUsage =
     "                               configuration module GI.<Namespace>.Config\n"
     "  modules NAMESPACE VERSION    print the names of the modules that generate\n"
     "                               would write, one a line\n"
+    "  setup NAMESPACE VERSION [OPTIONS] -- ARGS...\n"
+    "                               the setup program of the binding package in\n"
+    "                               the current directory, run with the setup\n"
+    "                               command ARGS (configure, build, --help)\n"
+    "  compat PACKAGE MODULE... -- ARGS...\n"
+    "                               the setup program of a compatibility package\n"
+    "                               re-exporting the modules of PACKAGE\n"
+    "  license NAME                 print the licence text of the binding package\n"
+    "                               of the library NAME\n"
     "\n"
-    "Options of generate and modules:\n"
-    "  -o, --output DIR             where to write (generate only; default: the\n"
-    "                               current directory)\n"
+    "Options of generate, modules and setup:\n"
+    "  -o, --output DIR             where to write (generate and setup; default:\n"
+    "                               the current directory)\n"
     "  --overrides FILE             the package's own overrides file\n"
     "  --inherit FILE               an inherited overrides file; may be repeated,\n"
     "                               earlier files take precedence\n"
     "  --package NAME               the binding package (default: gi-<namespace\n"
     "                               in lower case>)\n"
     "  --package-version VERSION    its version (default: the namespace version)\n"
-    "  -v, --verbose                report progress (generate only)\n"
+    "  -v, --verbose                report progress (generate and setup)\n"
     "\n"
     "Other options:\n"
     "  -h, --help                   show this help and exit\n"
@@ -46,31 +59,33 @@ struct UsageError {
 
 struct Arguments {
   std::vector<std::string> positional;
+  std::vector<std::string> inheritFiles;  // read once the command line is checked
   corvane::setup::BindingRequest request;
   std::optional<std::string> packageName;
   std::optional<std::string> packageVersion;
 };
 
-Arguments parseArguments(int argc, char** argv, bool generate) {
+// The options and positional words of generate, modules and setup; `writes`
+// allows the options of the commands that write files.
+Arguments parseArguments(const std::vector<std::string>& words, bool writes) {
   Arguments a;
-  auto value = [&](int& i, const char* option) -> std::string {
-    if (i + 1 >= argc) throw UsageError{std::string("option ") + option + " needs a value"};
-    return argv[++i];
+  auto value = [&](size_t& i) -> std::string {
+    if (i + 1 >= words.size()) throw UsageError{"option " + words[i] + " needs a value"};
+    return words[++i];
   };
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (generate && (arg == "-o" || arg == "--output")) {
-      a.request.outputDir = value(i, argv[i]);
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& arg = words[i];
+    if (writes && (arg == "-o" || arg == "--output")) {
+      a.request.outputDir = value(i);
     } else if (arg == "--overrides") {
-      a.request.overridesFile = value(i, argv[i]);
+      a.request.overridesFile = value(i);
     } else if (arg == "--inherit") {
-      const std::string path = value(i, argv[i]);
-      a.request.inherited.push_back({path, corvane::util::utf8ReadFile(path)});
+      a.inheritFiles.push_back(value(i));
     } else if (arg == "--package") {
-      a.packageName = value(i, argv[i]);
+      a.packageName = value(i);
     } else if (arg == "--package-version") {
-      a.packageVersion = value(i, argv[i]);
-    } else if (generate && (arg == "-v" || arg == "--verbose")) {
+      a.packageVersion = value(i);
+    } else if (writes && (arg == "-v" || arg == "--verbose")) {
       a.request.verbose = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError{"unknown option \"" + arg + "\""};
@@ -86,6 +101,20 @@ Arguments parseArguments(int argc, char** argv, bool generate) {
   return a;
 }
 
+// The positional words of compat and license; options are mistakes.
+std::vector<std::string> positionalOnly(const std::vector<std::string>& words) {
+  for (const std::string& w : words)
+    if (w.size() > 1 && w[0] == '-') throw UsageError{"unknown option \"" + w + "\""};
+  return words;
+}
+
+// What the command was doing, for the one line that reports an allocation
+// failure.
+struct Activity {
+  const char* what = "reading the command line";
+  std::string subject;  // what it was done to, when known
+};
+
 int run(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
@@ -96,15 +125,47 @@ int run(int argc, char** argv) {
     std::printf("corvane %s\n", CORVANE_VERSION);
     return 0;
   }
-  if (command != "generate" && command != "modules") {
+  const std::vector<std::string> commands = {"generate", "modules", "setup", "compat", "license"};
+  if (std::find(commands.begin(), commands.end(), command) == commands.end()) {
     std::fprintf(stderr, "corvane: unknown command \"%s\"\n\n%s", argv[1], kUsage);
     return 2;
   }
+  // The setup commands pass the words after "--" to the setup program.
+  std::vector<std::string> words(argv + 2, argv + argc);
+  std::vector<std::string> setupArgs;
+  const bool setupCommand = command == "setup" || command == "compat";
+  if (const auto dashes = std::find(words.begin(), words.end(), "--"); setupCommand && dashes != words.end()) {
+    setupArgs.assign(dashes + 1, words.end());
+    words.erase(dashes, words.end());
+  }
+  Activity activity;
   try {
-    const Arguments a = parseArguments(argc, argv, command == "generate");
+    if (command == "compat") {
+      const std::vector<std::string> names = positionalOnly(words);
+      if (names.empty()) throw UsageError{"expected PACKAGE and the module names"};
+      activity = {"setting up the compatibility package of", names[0]};
+      corvane::setup::setupCompatWrapper(names[0], {names.begin() + 1, names.end()}, setupArgs);
+      return 0;
+    }
+    if (command == "license") {
+      const std::vector<std::string> names = positionalOnly(words);
+      if (names.size() != 1) throw UsageError{"expected NAME"};
+      activity = {"writing the licence text of", names[0]};
+      const std::string text = corvane::codegen::licenseText(names[0]);
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return 0;
+    }
+    Arguments a = parseArguments(words, command != "modules");
+    activity.what = "reading the inherited overrides files";
+    for (const std::string& path : a.inheritFiles)
+      a.request.inherited.push_back({path, corvane::util::utf8ReadFile(path)});
     const auto& r = a.request;
+    activity = {command == "generate" ? "generating" : command == "setup" ? "setting up" : "listing the modules of",
+                r.namespace_ + " " + r.version};
     if (command == "generate") {
       corvane::setup::generateBinding(r);
+    } else if (command == "setup") {
+      corvane::setup::setupBinding(r, setupArgs);
     } else {
       const auto [modules, deps] = corvane::setup::configureDryRun(r.namespace_, r.version, r.packageName,
                                                                    r.packageVersion, r.overridesFile, r.inherited);
@@ -114,6 +175,11 @@ int run(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::fprintf(stderr, "corvane %s: %s\n\n%s", command.c_str(), e.message.c_str(), kUsage);
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "corvane: out of memory while %s%s%s\n", activity.what, activity.subject.empty() ? "" : " ",
+                 activity.subject.c_str());
+    return 1;
   }
 }
 

@@ -88,7 +88,7 @@ namespace {
 
 class Renderer {
  public:
-  std::string take() { return std::move(out_); }
+  explicit Renderer(std::string& out) : out_(out) {}
 
   void render(const Code& code, size_t level) {
     for (const auto& token : code.tokens) {
@@ -105,7 +105,7 @@ class Renderer {
   static std::string indentation(size_t level) { return std::string(4 * level, ' '); }
 
   void token(const CodeToken::Line& t, size_t level) {
-    out_ += indentation(level);
+    out_.append(4 * level, ' ');
     out_ += t.text;
     out_ += '\n';
   }
@@ -130,15 +130,17 @@ class Renderer {
     out_ += "#endif\n";
   }
 
-  std::string out_;
+  std::string& out_;
 };
 
 }  // namespace
 
+void appendCodeText(std::string& out, const Code& code) { Renderer(out).render(code, 0); }
+
 std::string codeToText(const Code& code) {
-  Renderer r;
-  r.render(code, 0);
-  return r.take();
+  std::string out;
+  appendCodeText(out, code);
+  return out;
 }
 
 Show toShow(const CPPIf& c) { return Show::con("CPPIf", {Show::string(c.condition)}); }

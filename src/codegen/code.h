@@ -135,6 +135,8 @@ void appendCommentLines(std::string& out, const std::vector<std::string>& lines,
 // comments, "{-  " ... "-}" around longer ones, "#if " ... "#endif" around CPP
 // blocks at column 0.
 std::string codeToText(const Code& code);
+// codeToText written at the end of `out`, saving a copy of a large text.
+void appendCodeText(std::string& out, const Code& code);
 
 util::Show toShow(const CPPIf& c);
 util::Show toShow(const Code& c);

@@ -9,15 +9,27 @@ namespace corvane::codegen {
 
 namespace {
 
+// The first entry of the chain that repeats an earlier one.
+const gir::Name& firstRepeat(const std::vector<gir::Name>& chain) {
+  for (size_t i = 1; i < chain.size(); ++i) {
+    if (std::find(chain.begin(), chain.begin() + i, chain[i]) != chain.begin() + i) return chain[i];
+  }
+  return chain.back();
+}
+
 // `chain` holds the entries being searched on the way down, to stop at a
-// cycle instead of recursing without end.
+// cycle instead of recursing without end. A chain longer than the number of
+// loaded entries (and the first, which may be another) must hold one twice, which finds a cycle without searching
+// the chain at every step (long parent chains stay linear); the cycle is
+// named by the entry that first came round again.
 bool parentSearch(const CodeGen& cg, const gir::Name& parent, const gir::Name& name, const load::API& api,
                   std::vector<gir::Name>& chain) {
   if (name == parent) return true;
-  if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
-    util::fatal("Cycle in the parents or prerequisites of " + name.namespace_ + "." + name.name);
-  }
   chain.push_back(name);
+  if (chain.size() > cg.getAPIs().size() + 1) {
+    const gir::Name& repeated = firstRepeat(chain);
+    util::fatal("Cycle in the parents or prerequisites of " + repeated.namespace_ + "." + repeated.name);
+  }
   bool found = false;
   if (const auto* object = api.as<load::APIObject>()) {
     if (const auto& p = object->value.objParent) found = parentSearch(cg, parent, *p, cg.findAPIByName(*p), chain);

@@ -1,6 +1,7 @@
 #include "codegen/module_file.h"
 
-#include <deque>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "codegen/code.h"
@@ -196,21 +197,142 @@ std::string qualifiedImportLines(const ModulePath& namespacePath, const std::vec
 // Every module reachable from the module's imports, where a module is
 // expanded (its own imports followed) when it is in the tree, is not a
 // callbacks module and is not `self`; `self` itself is never listed. A module
-// is expanded once, however many ways lead to it.
+// is expanded once, however many ways lead to it. When `self` is the
+// module's own path, stopping at `self` changes nothing (the search started
+// from it), so the set is everything the module reaches, less `self`.
 std::set<ModulePath> transitiveImports(const ModuleIndex& index, const ModulePath& self, const ModuleInfo& module) {
-  std::set<ModulePath> result;
-  std::set<ModulePath> seen;
-  std::deque<const ModuleInfo*> pending{&module};
-  while (!pending.empty()) {
-    const ModuleInfo* m = pending.front();
-    pending.pop_front();
-    for (const auto& q : m->qualifiedImports) {
-      if (q == self || !seen.insert(q).second) continue;
-      result.insert(q);
-      const auto it = index.find(q);
-      if (it != index.end() && !isCallbacksModule(it->second->modulePath)) pending.push_back(it->second);
+  return TreeImports(index).transitive(self, module);
+}
+
+namespace {
+constexpr uint32_t kNone = UINT32_MAX;
+}
+
+TreeImports::TreeImports(const ModuleIndex& index) {
+  for (const auto& [path, module] : index) {
+    paths_.push_back(&path);
+    for (const auto& q : module->qualifiedImports) paths_.push_back(&q);
+  }
+  const auto less = [](const ModulePath* a, const ModulePath* b) { return *a < *b; };
+  const auto same = [](const ModulePath* a, const ModulePath* b) { return *a == *b; };
+  std::sort(paths_.begin(), paths_.end(), less);
+  paths_.erase(std::unique(paths_.begin(), paths_.end(), same), paths_.end());
+  expandable_.assign(paths_.size(), nullptr);
+  imports_.resize(paths_.size());
+  for (const auto& [path, module] : index) {
+    if (isCallbacksModule(module->modulePath)) continue;
+    const uint32_t id = idOf(path);
+    expandable_[id] = module;
+    imports_[id].reserve(module->qualifiedImports.size());
+    for (const auto& q : module->qualifiedImports) imports_[id].push_back(idOf(q));
+  }
+  connect();
+}
+
+uint32_t TreeImports::idOf(const ModulePath& path) const {
+  const auto it = std::lower_bound(paths_.begin(), paths_.end(), &path,
+                                   [](const ModulePath* a, const ModulePath* b) { return *a < *b; });
+  return it != paths_.end() && **it == path ? static_cast<uint32_t>(it - paths_.begin()) : kNone;
+}
+
+// Tarjan's search for strongly connected components, without recursion so
+// that a long chain of imports cannot exhaust the stack. A component is
+// complete only after every component it reaches, so its set is built from
+// finished ones.
+void TreeImports::connect() {
+  const size_t n = paths_.size();
+  std::vector<uint32_t> order(n, kNone), low(n, 0), stack, mark(n, kNone);
+  std::vector<bool> onStack(n, false);
+  component_.assign(n, kNone);
+  uint32_t counter = 0;
+  std::vector<std::pair<uint32_t, size_t>> frames;
+  auto enter = [&](uint32_t v) {
+    order[v] = low[v] = counter++;
+    stack.push_back(v);
+    onStack[v] = true;
+    frames.emplace_back(v, 0);
+  };
+  for (uint32_t root = 0; root < n; ++root) {
+    if (!expandable_[root] || order[root] != kNone) continue;
+    enter(root);
+    while (!frames.empty()) {
+      const uint32_t u = frames.back().first;
+      if (size_t& next = frames.back().second; next < imports_[u].size()) {
+        const uint32_t w = imports_[u][next++];
+        if (w == kNone || !expandable_[w]) continue;
+        if (order[w] == kNone) {
+          enter(w);
+        } else if (onStack[w]) {
+          low[u] = std::min(low[u], order[w]);
+        }
+        continue;
+      }
+      frames.pop_back();
+      if (!frames.empty()) low[frames.back().first] = std::min(low[frames.back().first], low[u]);
+      if (low[u] != order[u]) continue;
+      const uint32_t c = static_cast<uint32_t>(reach_.size());
+      std::vector<uint32_t> targets;
+      uint32_t member;
+      do {
+        member = stack.back();
+        stack.pop_back();
+        onStack[member] = false;
+        component_[member] = c;
+        targets.insert(targets.end(), imports_[member].begin(), imports_[member].end());
+      } while (member != u);
+      reach_.push_back(reachFrom(targets, mark, c));
     }
   }
+}
+
+std::vector<uint32_t> TreeImports::reachFrom(const std::vector<uint32_t>& targets, std::vector<uint32_t>& mark,
+                                             uint32_t stamp) const {
+  // The set of a finished component; empty for the one being built.
+  auto finished = [&](uint32_t t) -> const std::vector<uint32_t>* {
+    if (!expandable_[t] || component_[t] >= reach_.size()) return nullptr;
+    return &reach_[component_[t]];
+  };
+  // Largest sets first: a target already listed is reached by an earlier
+  // one, whose set holds the target's, so it is skipped whole.
+  std::vector<uint32_t> sorted;
+  sorted.reserve(targets.size());
+  for (const uint32_t t : targets)
+    if (t != kNone) sorted.push_back(t);
+  std::stable_sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+    const auto* ra = finished(a);
+    const auto* rb = finished(b);
+    return (ra ? ra->size() : 0) > (rb ? rb->size() : 0);
+  });
+  std::vector<uint32_t> out;
+  auto add = [&](uint32_t id) {
+    if (mark[id] == stamp) return false;
+    mark[id] = stamp;
+    out.push_back(id);
+    return true;
+  };
+  for (const uint32_t t : sorted) {
+    if (!add(t)) continue;
+    if (const auto* reach = finished(t))
+      for (const uint32_t r : *reach) add(r);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::set<ModulePath> TreeImports::transitive(const ModulePath& self, const ModuleInfo& module) const {
+  std::set<ModulePath> result;
+  std::vector<uint32_t> targets;
+  for (const auto& q : module.qualifiedImports) {
+    const uint32_t id = idOf(q);
+    if (id == kNone) {
+      result.insert(q);  // outside the tree and its imports: not expanded
+    } else {
+      targets.push_back(id);
+    }
+  }
+  std::vector<uint32_t> mark(paths_.size(), kNone);
+  for (const uint32_t id : reachFrom(targets, mark, 0)) result.insert(*paths_[id]);
+  result.erase(self);
   return result;
 }
 
@@ -258,6 +380,10 @@ std::string headerFields() {
 }
 
 std::string moduleFileText(const ModuleInfo& module, const ModuleIndex& index) {
+  return moduleFileText(module, TreeImports(index));
+}
+
+std::string moduleFileText(const ModuleInfo& module, const TreeImports& treeImports) {
   const ModulePath& path = module.modulePath;
   ModulePath namespacePath;
   if (!path.empty()) namespacePath.modulePathToList.push_back(path.modulePathToList.front());
@@ -267,7 +393,7 @@ std::string moduleFileText(const ModuleInfo& module, const ModuleIndex& index) {
     header += "\n" + it->second + "\n";
   }
 
-  const auto transitive = transitiveImports(index, path, module);
+  const auto transitive = treeImports.transitive(path, module);
   std::string imports = "-- Workaround for " + std::string(kGhcIssue23392) + "\n";
   imports += "#if MIN_VERSION_base(4,18,0)\n";
   imports += qualifiedImportLines(namespacePath, {transitive.begin(), transitive.end()}) + "\n";
@@ -285,7 +411,8 @@ std::string moduleFileText(const ModuleInfo& module, const ModuleIndex& index) {
   // Any module flag (there is only ImplicitPrelude) drops the standard imports.
   out += (module.moduleFlags.empty() ? std::string(standardImportBlock) : std::string()) + "\n";
   out += imports + "\n";
-  out += codeToText(module.moduleCode) + "\n";
+  appendCodeText(out, module.moduleCode);
+  out += "\n";
   return out;
 }
 
@@ -294,7 +421,7 @@ std::string bootFileText(const ModuleInfo& module) {
   out += "module " + fullModuleName(module.modulePath) + " where\n\n";
   out += standardImportBlock;
   out += "\n";
-  out += codeToText(module.bootCode);
+  appendCodeText(out, module.bootCode);
   return out;
 }
 

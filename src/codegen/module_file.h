@@ -4,6 +4,7 @@
 // layout is the same for every generated module, byte for byte.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -49,12 +50,44 @@ std::string qualifiedImportLines(const ModulePath& namespacePath, const std::vec
 // (not through callbacks modules), theirs, transitively; never `self`.
 std::set<ModulePath> transitiveImports(const ModuleIndex& index, const ModulePath& self, const ModuleInfo& module);
 
+// What each module of a tree reaches through its imports, worked out once for
+// the whole tree: modules that import each other in a cycle share one set,
+// and a module's set is built from those of the modules it imports, so the
+// work grows with the size of the sets rather than with one search per
+// module. Refers to the index, which must outlive it.
+class TreeImports {
+ public:
+  explicit TreeImports(const ModuleIndex& index);
+  // transitiveImports(index, self, module).
+  std::set<ModulePath> transitive(const ModulePath& self, const ModuleInfo& module) const;
+
+ private:
+  // Every path of the tree and of its imports, in order; ids index it.
+  std::vector<const ModulePath*> paths_;
+  // Per id: the module when the path is one the search goes through.
+  std::vector<const ModuleInfo*> expandable_;
+  // Per id: the module's imports as ids.
+  std::vector<std::vector<uint32_t>> imports_;
+  // Per id of an expandable module: its strongly connected component; per
+  // component: every id reachable from it, in order.
+  std::vector<uint32_t> component_;
+  std::vector<std::vector<uint32_t>> reach_;
+
+  uint32_t idOf(const ModulePath& path) const;
+  void connect();
+  // The ids of the targets and of everything reachable from the expandable
+  // ones, in order.
+  std::vector<uint32_t> reachFrom(const std::vector<uint32_t>& targets, std::vector<uint32_t>& mark,
+                                  uint32_t stamp) const;
+};
+
 // The fixed texts every module carries.
 extern const std::string_view overloadingBlock;
 extern const std::string_view standardImportBlock;
 std::string headerFields();
 
 std::string moduleFileText(const ModuleInfo& module, const ModuleIndex& index);
+std::string moduleFileText(const ModuleInfo& module, const TreeImports& imports);
 std::string bootFileText(const ModuleInfo& module);
 
 }  // namespace corvane::codegen

@@ -1,6 +1,7 @@
 #include "codegen/module_info.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace corvane::codegen {
 
@@ -50,7 +51,51 @@ ModuleInfo mergeInfoState(ModuleInfo parent, ModuleInfo child) {
   return parent;
 }
 
+namespace {
+
+// Puts the front sequence before the back one, leaving the result in back.
+template <class Seq>
+void prependTo(Seq& back, Seq front) {
+  front.append(std::move(back));
+  back = std::move(front);
+}
+
+void prependTo(std::vector<Export>& back, std::vector<Export> front) {
+  front.insert(front.end(), std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()));
+  back = std::move(front);
+}
+
+// mergeSubmodule built from y's side: x's parts go in front of y's and x's
+// section texts win. Gives the same module as merging y into x, with work
+// that grows with x's submodules instead of y's, so adding one module to a
+// folder of thousands costs a lookup, not a copy of the folder.
+ModuleInfo mergeInFront(ModuleInfo x, ModuleInfo y) {
+  y.modulePath = std::move(x.modulePath);
+  prependTo(y.moduleCode, std::move(x.moduleCode));
+  prependTo(y.bootCode, std::move(x.bootCode));
+  for (auto& [key, sub] : x.submodules) {
+    auto it = y.submodules.find(key);
+    if (it == y.submodules.end()) {
+      y.submodules.emplace(key, std::move(sub));
+    } else {
+      it->second = mergeSubmodule(std::move(sub).release(), std::move(it->second).release());
+    }
+  }
+  y.moduleDeps.merge(x.moduleDeps);
+  prependTo(y.moduleExports, std::move(x.moduleExports));
+  y.qualifiedImports.merge(x.qualifiedImports);
+  y.modulePragmas.merge(x.modulePragmas);
+  y.moduleGHCOpts.merge(x.moduleGHCOpts);
+  y.moduleFlags.merge(x.moduleFlags);
+  for (auto& [section, text] : x.sectionDocs) y.sectionDocs.insert_or_assign(section, std::move(text));
+  y.moduleMinBase = std::max(x.moduleMinBase, y.moduleMinBase);
+  return y;
+}
+
+}  // namespace
+
 ModuleInfo mergeSubmodule(ModuleInfo x, ModuleInfo y) {
+  if (x.submodules.size() < y.submodules.size()) return mergeInFront(std::move(x), std::move(y));
   Code code = std::move(y.moduleCode);
   mergeInfoStateInto(x, std::move(y));
   x.moduleCode.append(std::move(code));

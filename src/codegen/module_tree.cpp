@@ -28,7 +28,7 @@ void checkPaths(const ModuleInfo& module) {
 class TreeWriter {
  public:
   TreeWriter(bool verbose, const std::optional<std::string>& outputDir, const ModuleInfo& root)
-      : verbose_(verbose), base_(outputDir ? fs::path(*outputDir) : fs::path()), index_(moduleTreeIndex(root)) {}
+      : verbose_(verbose), base_(outputDir ? fs::path(*outputDir) : fs::path()), index_(moduleTreeIndex(root)), imports_(index_) {}
 
   std::vector<std::string> write(const ModuleInfo& m) {
     std::vector<std::vector<std::string>> written;
@@ -43,7 +43,7 @@ class TreeWriter {
       std::fwrite(message.data(), 1, message.size(), stdout);
     }
     if (const fs::path dir = file.parent_path(); !dir.empty()) fs::create_directories(dir);
-    util::utf8WriteFile(modulePath, moduleFileText(m, index_));
+    util::utf8WriteFile(modulePath, moduleFileText(m, imports_));
     if (!m.bootCode.empty()) util::utf8WriteFile(file.string() + ".hs-boot", bootFileText(m));
 
     std::vector<std::string> names{name};
@@ -55,6 +55,7 @@ class TreeWriter {
   bool verbose_;
   fs::path base_;
   ModuleIndex index_;
+  TreeImports imports_;  // refers to index_
 };
 
 void listInto(std::vector<std::string>& out, const ModuleInfo& m) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "util/project_urls.h"
@@ -45,8 +46,18 @@ inline constexpr std::string_view authors = "The corvane developers";
 inline constexpr std::string_view maintainers = "The corvane developers";
 inline constexpr std::string_view homepage = util::kHomepage;
 
-// Package pages of the public Haskell package index; documentation links of
-// generated modules start here.
-inline constexpr std::string_view hackagePackageBase = "https://hackage.haskell.org/package/";
+// The public Haskell package index's web site, without a final "/".
+inline constexpr std::string_view packageIndexSite = "https://hackage.haskell.org";
+
+// The index's page of a package, given as a name or as name-version: the site,
+// "/package/" and the package. Documentation links of generated modules and
+// of compatibility modules start here.
+std::string packageIndexPage(std::string_view package);
+
+// The licence text of a generated binding package for the library `name`: a
+// preamble naming the library (six times) with a linking exception, a line of
+// dashes, then the GNU Lesser General Public License 2.1 up to the end of its
+// section 16, each line followed by a line feed. The name is inserted as given.
+std::string licenseText(std::string_view name);
 
 }  // namespace corvane::codegen

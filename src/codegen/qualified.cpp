@@ -54,7 +54,7 @@ std::string hackageModuleLink(const CodeGen& cg, const gir::Name& name) {
   std::string module = dotModulePath(moduleLocation(name, api));
   std::replace(module.begin(), module.end(), '.', '-');
   const Config& c = cg.config();
-  return std::string(hackagePackageBase) + c.ghcPkgName + "-" + c.ghcPkgVersion + "/docs/" + module + ".html";
+  return packageIndexPage(c.ghcPkgName + "-" + c.ghcPkgVersion) + "/docs/" + module + ".html";
 }
 
 }  // namespace corvane::codegen

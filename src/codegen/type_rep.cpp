@@ -36,6 +36,10 @@ std::string joinShown(const std::vector<TypeRep>& args) {
 
 }  // namespace
 
+std::string typeOperand(const std::string& shown) {
+  return shown.find(' ') == std::string::npos ? shown : util::parenthesize(shown);
+}
+
 std::string typeShow(const TypeRep& t) {
   if (std::holds_alternative<ListCon>(t.typeCon)) return "[" + joinShown(t.typeConArgs) + "]";
   if (std::holds_alternative<TupleCon>(t.typeCon)) return "(" + joinShown(t.typeConArgs) + ")";
@@ -43,7 +47,7 @@ std::string typeShow(const TypeRep& t) {
   for (const auto& arg : t.typeConArgs) {
     const std::string shown = typeShow(arg);
     out += ' ';
-    out += shown.find(' ') == std::string::npos ? shown : util::parenthesize(shown);
+    out += typeOperand(shown);
   }
   return out;
 }

@@ -43,4 +43,7 @@ std::string typeConName(const TypeRep& t);
 // is parenthesised exactly when its printed text holds a space.
 std::string typeShow(const TypeRep& t);
 
+// A printed type as one operand: in parentheses when it holds a space.
+std::string typeOperand(const std::string& shown);
+
 }  // namespace corvane::codegen

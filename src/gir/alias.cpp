@@ -8,7 +8,7 @@ namespace corvane::gir {
 namespace {
 
 std::pair<std::string, Type> parseAlias(const ParseContext& ctx) {
-  std::string name = getAttr(ctx, "name");
+  std::string name = getNameAttr(ctx);
   std::optional<Type> target = parseOptionalType(ctx);
   return {std::move(name), target ? std::move(*target) : basic(BasicType::TPtr)};
 }

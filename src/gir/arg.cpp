@@ -37,7 +37,7 @@ Direction parseDirection(const ParseContext& ctx, std::string_view text) {
 }  // namespace
 
 Arg parseArg(const ParseContext& ctx) {
-  std::string name = getAttr(ctx, "name");
+  std::string name = getNameAttr(ctx);
   const Transfer transfer = parseTransfer(ctx);
   const Scope scope = optionalAttr(ctx, "scope", Scope::ScopeTypeInvalid, parseScope);
   const Direction direction = optionalAttr(ctx, "direction", Direction::DirectionIn, parseDirection);

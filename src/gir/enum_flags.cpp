@@ -15,7 +15,7 @@ using util::Show;
 namespace {
 
 EnumerationMember parseMember(const ParseContext& ctx) {
-  std::string name = getAttr(ctx, "name");
+  std::string name = getNameAttr(ctx);
   const int64_t value = parseIntegral(ctx, getAttr(ctx, "value"));
   std::string cId = getAttrWithNamespace(ctx, GIRXMLNamespace::CGIRNS, "identifier");
   return EnumerationMember{std::move(name), value, std::move(cId), parseDocumentation(ctx)};

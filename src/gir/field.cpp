@@ -49,7 +49,7 @@ std::vector<FieldInfoFlag> fieldFlags(bool readable, bool writable) {
 // A field, or nothing for a non-introspectable field whose type cannot be
 // read.
 std::optional<Field> parseField(const ParseContext& ctx) {
-  std::string name = getAttr(ctx, "name");
+  std::string name = getNameAttr(ctx);
   const bool readable = optionalAttr(ctx, "readable", true, parseBool);
   const bool writable = optionalAttr(ctx, "writable", false, parseBool);
   const bool introspectable = optionalAttr(ctx, "introspectable", true, parseBool);

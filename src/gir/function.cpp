@@ -6,7 +6,10 @@ using util::Show;
 
 Name parseExposedName(const ParseContext& ctx) {
   Name name = parseName(ctx);
-  if (auto shadows = queryAttr(ctx, "shadows")) name.name = std::move(*shadows);
+  if (auto shadows = queryAttr(ctx, "shadows")) {
+    checkNameText(ctx, *shadows);
+    name.name = std::move(*shadows);
+  }
   return name;
 }
 

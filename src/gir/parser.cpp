@@ -4,6 +4,7 @@
 #include <set>
 
 #include "util/text.h"
+#include "util/unicode.h"
 
 namespace corvane::gir {
 
@@ -13,7 +14,25 @@ std::string elementDescription(const Element& element) {
   return element.name.localName + " [" + *name + "]";
 }
 
-ParseContext makeContext(std::string ns, std::shared_ptr<const AliasMap> aliases, ElementPtr element) {
+KnownAliases::KnownAliases(std::shared_ptr<const AliasMap> map)
+    : source_(map ? std::make_shared<Source>(Source{nullptr, std::move(map)}) : nullptr) {}
+
+KnownAliases KnownAliases::readOnDemand(std::function<AliasMap()> read) {
+  KnownAliases aliases;
+  aliases.source_ = std::make_shared<Source>(Source{std::move(read), nullptr});
+  return aliases;
+}
+
+const AliasMap* KnownAliases::get() const {
+  if (!source_) return nullptr;
+  if (!source_->map) {
+    source_->map = std::make_shared<const AliasMap>(source_->read());
+    source_->read = nullptr;
+  }
+  return source_->map.get();
+}
+
+ParseContext makeContext(std::string ns, KnownAliases aliases, ElementPtr element) {
   std::string description = elementDescription(*element);
   return ParseContext{std::move(ns), {std::move(description)}, std::move(element), std::move(aliases)};
 }
@@ -117,7 +136,19 @@ bool parseBool(const ParseContext& ctx, std::string_view text) {
   parseError(ctx, "Unsupported boolean value: " + util::quoteString(text));
 }
 
+void checkNameText(const ParseContext& ctx, std::string_view name) {
+  if (util::hasControlOrLineBreak(name))
+    parseError(ctx, "The name " + util::quoteString(name) + " holds a line break or another control character.");
+}
+
+std::string getNameAttr(const ParseContext& ctx) {
+  std::string name = getAttr(ctx, "name");
+  checkNameText(ctx, name);
+  return name;
+}
+
 Name qualifyName(const ParseContext& ctx, std::string_view text) {
+  checkNameText(ctx, text);
   const auto parts = util::splitOn('.', text);
   if (parts.size() == 1) return Name{ctx.ctxNamespace, parts[0]};
   if (parts.size() == 2) return Name{parts[0], parts[1]};
@@ -127,12 +158,13 @@ Name qualifyName(const ParseContext& ctx, std::string_view text) {
 Name parseName(const ParseContext& ctx) { return qualifyName(ctx, getAttr(ctx, "name")); }
 
 Type resolveQualifiedTypeName(const ParseContext& ctx, const Name& name) {
-  if (!ctx.knownAliases) return TInterface{name};
+  const AliasMap* aliases = ctx.knownAliases.get();
+  if (!aliases) return TInterface{name};
   std::set<Name> seen;
   Name current = name;
   for (;;) {
-    auto it = ctx.knownAliases->find(Alias{current});
-    if (it == ctx.knownAliases->end() || !seen.insert(current).second) return TInterface{current};
+    auto it = aliases->find(Alias{current});
+    if (it == aliases->end() || !seen.insert(current).second) return TInterface{current};
     const auto* next = it->second.as<TInterface>();
     if (!next) return it->second;
     current = next->name;

@@ -5,6 +5,7 @@
 // the whole parse.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,12 +23,37 @@ namespace corvane::gir {
 
 using AliasMap = std::map<Alias, Type>;
 
+// The alias map that type names resolve through, read when a parse first
+// consults it: a load reads the aliases of its documents only when some
+// declaration first resolves a type name, so that a declaration that fails
+// before that reports its own fault rather than a bad alias. Copies share
+// the one map, which is read at most once.
+class KnownAliases {
+ public:
+  KnownAliases() = default;  // no alias map at all
+  KnownAliases(std::nullptr_t) {}
+  KnownAliases(std::shared_ptr<const AliasMap> map);  // already read
+  // Reads the map with `read` on the first consultation; its failures end
+  // the run then.
+  static KnownAliases readOnDemand(std::function<AliasMap()> read);
+
+  // The map, read now when it has not been yet; null when there is none.
+  const AliasMap* get() const;
+
+ private:
+  struct Source {
+    std::function<AliasMap()> read;
+    std::shared_ptr<const AliasMap> map;
+  };
+  std::shared_ptr<Source> source_;
+};
+
 struct ParseContext {
   std::string ctxNamespace;
   // Descriptions of the current element and its ancestors, current first.
   std::vector<std::string> treePosition;
   ElementPtr currentElement;
-  std::shared_ptr<const AliasMap> knownAliases;
+  KnownAliases knownAliases;
 
   const Element& element() const { return *currentElement; }
 };
@@ -39,7 +65,7 @@ struct ParseFailure {
 
 std::string elementDescription(const Element& element);
 
-ParseContext makeContext(std::string ns, std::shared_ptr<const AliasMap> aliases, ElementPtr element);
+ParseContext makeContext(std::string ns, KnownAliases aliases, ElementPtr element);
 ParseContext childContext(const ParseContext& parent, ElementPtr child);
 
 // The parse error text: the element path, the message and a dump of the
@@ -60,8 +86,7 @@ util::Result<ParserResult<P>> runParserIn(const ParseContext& ctx, const P& pars
 }
 
 template <class P>
-util::Result<ParserResult<P>> runParser(std::string ns, std::shared_ptr<const AliasMap> aliases,
-                                        ElementPtr element, const P& parser) {
+util::Result<ParserResult<P>> runParser(std::string ns, KnownAliases aliases, ElementPtr element, const P& parser) {
   return runParserIn(makeContext(std::move(ns), std::move(aliases), std::move(element)), parser);
 }
 
@@ -127,6 +152,16 @@ T optionalAttr(const ParseContext& ctx, std::string_view local, T defaultValue, 
 int64_t parseIntegral(const ParseContext& ctx, std::string_view text);
 bool parseBool(const ParseContext& ctx, std::string_view text);
 
+// The element's "name" attribute (required). Names go into generated code as
+// they are, so one holding a line break or another control character is a
+// parse error.
+std::string getNameAttr(const ParseContext& ctx);
+
+// A parse error when the name holds a line break or another control character.
+void checkNameText(const ParseContext& ctx, std::string_view name);
+
+// The name as qualified by the context's namespace; checked as checkNameText
+// checks.
 Name qualifyName(const ParseContext& ctx, std::string_view text);
 Name parseName(const ParseContext& ctx);
 // Follows aliases to their target; a cycle stops at the first repeated name.

@@ -87,7 +87,11 @@ std::optional<std::string> probe(const std::string& directory, const std::string
 std::vector<std::string> girSearchPath(const std::vector<std::string>& extraDirectories) {
   std::vector<std::string> path = extraDirectories;
   if (path.empty()) {
-    if (const char* value = std::getenv("CORVANE_GIR_SEARCH_PATH")) path = util::splitOn(':', value);
+    // An empty entry (from "X=$X:/dir") is skipped: it must not make the
+    // current directory a source of GIR files.
+    if (const char* value = std::getenv("CORVANE_GIR_SEARCH_PATH"))
+      for (auto& entry : util::splitOn(':', value))
+        if (!entry.empty()) path.push_back(std::move(entry));
   }
   for (const auto& dir : xdgDataDirectories()) path.push_back(joinPath(dir, "gir-1.0"));
   path.push_back(kFixedGirDirectory);
@@ -114,7 +118,9 @@ Document readGiRepository(bool verbose, const std::string& namespace_, const std
     const std::string line = "Loading GI repository: " + *path + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  const std::string bytes = util::utf8ReadFile(*path);
+  // The XML reader decodes the bytes by the document's own encoding
+  // declaration (UTF-8 when there is none) and refuses what does not decode.
+  const std::string bytes = util::readFileBytes(*path);
   auto doc = parseXml(bytes, *path);
   if (!doc.ok()) util::fatal(doc.error());
   return std::move(doc).value();

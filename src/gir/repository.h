@@ -10,8 +10,8 @@
 namespace corvane::gir {
 
 // The directories searched for GIR files, in order: `extraDirectories` (or,
-// when empty, the pieces of CORVANE_GIR_SEARCH_PATH), each XDG data directory
-// joined with "gir-1.0", then "/opt/homebrew/share/gir-1.0".
+// when empty, the non-empty pieces of CORVANE_GIR_SEARCH_PATH), each XDG
+// data directory joined with "gir-1.0", then "/opt/homebrew/share/gir-1.0".
 std::vector<std::string> girSearchPath(const std::vector<std::string>& extraDirectories);
 
 // The path of the GIR file of `namespace_` in the first directory of
@@ -22,8 +22,9 @@ std::optional<std::string> findGirFile(const std::string& namespace_, const std:
                                        const std::vector<std::string>& searchPath);
 
 // Finds the namespace's GIR file (see findGirFile), announces the path on
-// standard output when verbose, and parses it. Not found or malformed XML end
-// the run; a file that cannot be read raises std::system_error.
+// standard output when verbose, and parses it in the encoding it declares.
+// Not found, not a regular file or malformed XML end the run; a file that
+// cannot be read raises std::system_error.
 Document readGiRepository(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
                           const std::vector<std::string>& extraDirectories);
 

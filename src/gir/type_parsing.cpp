@@ -100,6 +100,7 @@ Type parseNamedType(const ParseContext& ctx, const std::string& ns, const std::s
 }
 
 Type parseTypeName(const ParseContext& ctx, const std::string& typeName) {
+  checkNameText(ctx, typeName);
   if (const auto b = lookupBasicType(typeName)) return basic(*b);
   const auto parts = util::splitOn('.', typeName);
   if (parts.size() == 1) return parseNamedType(ctx, ctx.ctxNamespace, parts[0]);

@@ -96,8 +96,11 @@ class TreeBuilder {
       const xmlChar** a = attributes + 5 * i;
       e->attributes.push_back(Attribute{makeName(a[0], a[1], a[2]), attributeValue(a[3], a[4])});
     }
-    std::stable_sort(e->attributes.begin(), e->attributes.end(),
-                     [](const Attribute& x, const Attribute& y) { return x.name < y.name; });
+    // Stable insertion sort: elements carry a few attributes, and
+    // std::stable_sort would allocate a buffer for every element.
+    for (auto it = e->attributes.begin(); it != e->attributes.end(); ++it) {
+      for (auto j = it; j != e->attributes.begin() && j->name < (j - 1)->name; --j) std::iter_swap(j, j - 1);
+    }
     // Two prefixes bound to one namespace could give one name twice; keep
     // the first, so that each name has one value.
     e->attributes.erase(std::unique(e->attributes.begin(), e->attributes.end(),

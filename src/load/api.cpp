@@ -5,6 +5,7 @@
 
 #include "gir/gir_xml.h"
 #include "util/errors.h"
+#include "util/unicode.h"
 
 namespace corvane::load {
 
@@ -80,7 +81,7 @@ std::optional<IncludePair> readIncludePair(const Element& include) {
   return IncludePair{std::move(*name), std::move(*version)};
 }
 
-GIRInfoParse parseGIRDocument(std::shared_ptr<const gir::AliasMap> aliases, const Element& root) {
+GIRInfoParse parseGIRDocument(gir::KnownAliases aliases, const Element& root) {
   GIRInfoParse parse{{}, {}, {}, std::move(aliases)};
   for (const ElementPtr& child : gir::subelements(root)) {
     const std::string& local = gir::localName(*child);
@@ -112,6 +113,11 @@ util::Result<GIRNamespace> selectGIRNamespace(const GIRInfoParse& parse) {
 }
 
 std::vector<GIRDeclaration> walkGIRNamespace(const GIRNamespace& ns) {
+  // The namespace's name qualifies every name of its declarations in the
+  // generated code, as the declaration parsers' names do.
+  if (util::hasControlOrLineBreak(ns.nsName))
+    util::fatal("The namespace name " + util::quoteString(ns.nsName) +
+                " holds a line break or another control character.");
   std::vector<GIRDeclaration> declarations;
   for (const ElementPtr& child : gir::subelements(*ns.nsElement)) {
     if (gir::isNotIntrospectable(*child)) continue;
@@ -193,10 +199,11 @@ Show toShow(const GIRNamespace& ns) {
 
 Show toShow(const GIRInfoParse& parse) {
   const gir::AliasMap none;
+  const gir::AliasMap* aliases = parse.girIPAliases.get();
   return Show::record("GIRInfoParse", {{"girIPPackage", util::toShow(parse.girIPPackage)},
                                        {"girIPIncludes", util::toShow(parse.girIPIncludes)},
                                        {"girIPNamespaces", util::toShow(parse.girIPNamespaces)},
-                                       {"girIPAliases", util::toShow(parse.girIPAliases ? *parse.girIPAliases : none)}});
+                                       {"girIPAliases", util::toShow(aliases ? *aliases : none)}});
 }
 
 Show toShow(DeclarationKind kind) {

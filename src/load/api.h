@@ -111,7 +111,7 @@ struct GIRInfoParse {
   std::vector<std::optional<IncludePair>> girIPIncludes;
   std::vector<std::optional<GIRNamespace>> girIPNamespaces;
   // The aliases every declaration parse of this document resolves through.
-  std::shared_ptr<const gir::AliasMap> girIPAliases;
+  gir::KnownAliases girIPAliases;
 };
 
 // The declaration kinds of a namespace, by GIR element.
@@ -127,7 +127,7 @@ struct GIRDeclaration {
 // Reads the packages, includes and namespace elements of the root's children.
 // Walking a namespace and parsing its declarations are later steps, so that a
 // loader can order the failures of several documents. Pure.
-GIRInfoParse parseGIRDocument(std::shared_ptr<const gir::AliasMap> aliases, const gir::Element& root);
+GIRInfoParse parseGIRDocument(gir::KnownAliases aliases, const gir::Element& root);
 
 // The steps of toGIRInfo, for callers that interleave them with others.
 //
@@ -136,7 +136,8 @@ GIRInfoParse parseGIRDocument(std::shared_ptr<const gir::AliasMap> aliases, cons
 util::Result<GIRNamespace> selectGIRNamespace(const GIRInfoParse& parse);
 // The declaration elements of the namespace in document order; passes over
 // children marked introspectable="0", aliases, glib:boxed and docsection
-// elements. An unknown element ends the run.
+// elements. An unknown element, or a namespace name holding a line break or
+// another control character, ends the run.
 std::vector<GIRDeclaration> walkGIRNamespace(const GIRNamespace& ns);
 // Parses one declaration; a parse error ends the run with "Parse error: "
 // and the error text.

@@ -23,7 +23,6 @@ gir::Document readAndEdit(bool verbose, const std::string& namespace_, const std
 // declaration parses happen at the points of the load where their results are
 // first needed, which fixes which of several faults is reported.
 struct PendingNamespace {
-  const gir::Document* document;
   GIRInfoParse parse;
   GIRNamespace ns;
   std::vector<GIRDeclaration> declarations;            // after the walk
@@ -34,14 +33,24 @@ class Loader {
  public:
   Loader(std::string requested, bool verbose) : requested_(std::move(requested)), verbose_(verbose) {}
 
-  // Reads the namespace records of the documents; an invalid one ends the run.
+  // Reads the namespace records of the documents; an invalid one ends the
+  // run. The aliases of all documents are read when a declaration parse first
+  // resolves a type name: the main document's win, then those of the lower
+  // include pair.
   void select(const std::vector<const gir::Document*>& documents) {
-    const auto noAliases = std::make_shared<const gir::AliasMap>();
+    const auto aliases = gir::KnownAliases::readOnDemand([documents] {
+      gir::AliasMap merged;
+      for (const gir::Document* doc : documents) {
+        gir::AliasMap own = gir::documentListAliases(*doc);
+        merged.merge(own);  // keys already present keep their value
+      }
+      return merged;
+    });
     for (const gir::Document* doc : documents) {
-      GIRInfoParse parse = parseGIRDocument(noAliases, *doc->root);
+      GIRInfoParse parse = parseGIRDocument(aliases, *doc->root);
       auto ns = selectGIRNamespace(parse);
       if (!ns.ok()) util::fatal("Error when parsing \"" + requested_ + "\": " + ns.error());
-      namespaces_.push_back(PendingNamespace{doc, std::move(parse), std::move(ns).value(), {}, {}});
+      namespaces_.push_back(PendingNamespace{std::move(parse), std::move(ns).value(), {}, {}});
     }
   }
 
@@ -107,25 +116,9 @@ class Loader {
   }
 
  private:
-  // The aliases of all documents, read when the first declaration is parsed:
-  // the main document's win, then those of the lower include pair.
-  void ensureAliases() {
-    if (aliases_) return;
-    auto merged = std::make_shared<gir::AliasMap>();
-    for (const auto& p : namespaces_) {
-      gir::AliasMap own = gir::documentListAliases(*p.document);
-      merged->merge(own);  // keys already present keep their value
-    }
-    aliases_ = std::move(merged);
-    for (auto& p : namespaces_) p.parse.girIPAliases = aliases_;
-  }
-
   APIEntry& entry(size_t i, size_t j) {
     PendingNamespace& p = namespaces_[i];
-    if (!p.entries[j]) {
-      ensureAliases();
-      p.entries[j] = parseGIRDeclaration(p.parse, p.ns, p.declarations[j]);
-    }
+    if (!p.entries[j]) p.entries[j] = parseGIRDeclaration(p.parse, p.ns, p.declarations[j]);
     return *p.entries[j];
   }
 
@@ -155,7 +148,6 @@ class Loader {
   bool verbose_;
   std::vector<PendingNamespace> namespaces_;  // the main one first
   TypelibMap typelibs_;
-  std::shared_ptr<const gir::AliasMap> aliases_;
   std::map<std::string, std::pair<size_t, size_t>> cTypeIndex_;
 };
 

@@ -73,7 +73,9 @@ void setupTypelibSearchPath(const std::vector<std::string>& directories) {
   if (dirs.empty()) {
     const char* value = std::getenv("CORVANE_TYPELIB_SEARCH_PATH");
     if (!value) return;
-    dirs = util::splitOn(':', value);
+    // An empty entry is skipped, as for the GIR search path.
+    for (auto& entry : util::splitOn(':', value))
+      if (!entry.empty()) dirs.push_back(std::move(entry));
   }
   for (const auto& d : dirs) g_irepository_prepend_search_path(d.c_str());
 }

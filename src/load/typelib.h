@@ -44,8 +44,9 @@ struct FieldInfo {
 using FieldLayout = std::pair<std::int64_t, std::map<std::string, FieldInfo>>;
 
 // Puts each directory in front of the typelib search path, in list order (so
-// the last is searched first). An empty list takes the pieces of
-// CORVANE_TYPELIB_SEARCH_PATH when it is set.
+// the last is searched first). An empty list takes the non-empty pieces of
+// CORVANE_TYPELIB_SEARCH_PATH when it is set: an empty piece would make the
+// current directory a source of typelibs.
 void setupTypelibSearchPath(const std::vector<std::string>& directories);
 
 // Loads the typelib of the namespace and version; ends the run when it cannot.

@@ -23,8 +23,9 @@ struct IncludeChain {
 };
 
 // `path` is used unchanged, relative to the working directory. Refused with
-// an error text when the chain allows nothing external. A file that
-// cannot be read raises std::system_error; invalid UTF-8 ends the run.
+// an error text when the chain allows nothing external. A file that cannot
+// be read raises std::system_error; one that is not a regular file (a FIFO, a
+// device) or is not valid UTF-8 ends the run.
 // Errors of the included text come back as "Error when parsing included
 // '<path>': <error>".
 ParseResult parseInclude(std::string_view path, const ParserState& state, IncludeChain& chain);

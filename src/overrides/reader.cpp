@@ -20,6 +20,19 @@ ParseResult guarded(std::string_view rest, const ParserState& state, IncludeChai
   return guardActive(H, rest, state);
 }
 
+// Whether every open condition holds.
+bool isActive(const ParserState& state) {
+  return std::find(state.flags.begin(), state.flags.end(), false) == state.flags.end();
+}
+
+// An include inside an inactive block reads nothing, like the other guarded
+// directives: "if windows" / "include win.overrides" / "endif" leaves a Linux
+// build alone.
+ParseResult guardedInclude(std::string_view rest, const ParserState& state, IncludeChain& chain) {
+  if (!isActive(state)) return yield(load::Overrides{}, state);
+  return parseInclude(rest, state, chain);
+}
+
 template <DirectiveHandler H>
 ParseResult unguarded(std::string_view rest, const ParserState& state, IncludeChain&) {
   return H(rest, state);
@@ -51,14 +64,13 @@ constexpr Directive kDirectives[] = {
     {"C-docs-url ", guarded<parseDocsURL>},
     {"if ", ifLine},
     {"endif", unguarded<parseEndif>},
-    {"include ", parseInclude},
+    {"include ", guardedInclude},
 };
 
 }  // namespace
 
 ParseResult guardActive(DirectiveHandler handler, std::string_view rest, const ParserState& state) {
-  if (std::find(state.flags.begin(), state.flags.end(), false) != state.flags.end())
-    return yield(load::Overrides{}, state);
+  if (!isActive(state)) return yield(load::Overrides{}, state);
   return handler(rest, state);
 }
 

@@ -2,8 +2,8 @@
 // the text of its first error. Lines are split at "\n" and stripped; blank
 // lines and lines starting with "#" are skipped; every other line must start
 // with one of fifteen keywords (tried in a fixed order), whose handler gets
-// the rest of the line. Guarded directives are skipped inside inactive
-// conditional blocks. The lines' records merge in line order, earlier lines
+// the rest of the line. Guarded directives (all but "if" and "endif", so
+// "include" too) are skipped inside inactive conditional blocks. The lines' records merge in line order, earlier lines
 // on the left.
 #pragma once
 

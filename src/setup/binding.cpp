@@ -97,4 +97,32 @@ std::pair<std::vector<std::string>, std::set<std::string>> configureDryRun(
           codegen::transitiveModuleDeps(tree)};
 }
 
+LocalBuildInfo configureWithModules(std::pair<GenericPackageDescription, HookedBuildInfo> package,
+                                    const ConfigFlags& flags, const std::vector<ModuleName>& modules) {
+  package.first = setLibraryModules(std::move(package.first), modules);
+  LocalBuildInfo info = configure(std::move(package), flags);
+  info.withOptimization = OptimisationLevel::NoOptimisation;
+  return info;
+}
+
+LocalBuildInfo configureBinding(const BindingRequest& request,
+                                std::pair<GenericPackageDescription, HookedBuildInfo> package,
+                                const ConfigFlags& flags) {
+  const std::vector<std::string> modules = generateBinding(request);
+  return configureWithModules(std::move(package), flags, modules);
+}
+
+UserHooks bindingHooks(const BindingRequest& request) {
+  return withConfHook(
+      [request](std::pair<GenericPackageDescription, HookedBuildInfo> package, const ConfigFlags& flags) {
+        return configureBinding(request, std::move(package), flags);
+      });
+}
+
+void setupBinding(const BindingRequest& request) { setupBinding(request, getArgs()); }
+
+void setupBinding(const BindingRequest& request, const std::vector<std::string>& args) {
+  defaultMainWithHooksArgs(bindingHooks(request), args);
+}
+
 }  // namespace corvane::setup

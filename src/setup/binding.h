@@ -1,7 +1,8 @@
-// The generation road of a binding package, shared by the package's
-// configure step and by the dry run: overrides parsed and merged, the
-// namespace loaded with its dependencies, filtered, and its module tree
-// generated; then written together with the configuration module.
+// The setup entry of a binding package and its generation road, shared by
+// the package's configure step and by the dry run: overrides parsed and
+// merged, the namespace loaded with its dependencies, filtered, and its
+// module tree generated; then written together with the configuration
+// module, and made the library's modules.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "codegen/module_info.h"
 #include "load/overrides.h"
+#include "setup/setup_main.h"
 #include "util/show.h"
 
 namespace corvane::setup {
@@ -76,5 +78,26 @@ std::pair<std::vector<std::string>, std::set<std::string>> configureDryRun(
     const std::string& namespace_, const std::string& version, const std::string& packageName,
     const std::string& packageVersion, const std::optional<std::string>& overridesFile,
     const std::vector<TaggedOverride>& inherited);
+
+// The configure step of a binding package: generateBinding, then the main
+// library's modules set to the package's module list (a description without
+// a main library ends the run once the files are written), then the
+// standard configure, without optimisation.
+LocalBuildInfo configureBinding(const BindingRequest& request,
+                                std::pair<GenericPackageDescription, HookedBuildInfo> package,
+                                const ConfigFlags& flags);
+
+// The standard configure of the description with the main library's exposed
+// and generated modules set to `modules`, its result without optimisation.
+LocalBuildInfo configureWithModules(std::pair<GenericPackageDescription, HookedBuildInfo> package,
+                                    const ConfigFlags& flags, const std::vector<ModuleName>& modules);
+
+// simpleUserHooks with the configure hook replaced by configureBinding.
+UserHooks bindingHooks(const BindingRequest& request);
+
+// The setup program of a binding package: runs the setup command that the
+// arguments name (the process's own when none are given) with bindingHooks.
+void setupBinding(const BindingRequest& request);
+void setupBinding(const BindingRequest& request, const std::vector<std::string>& args);
 
 }  // namespace corvane::setup

@@ -22,7 +22,9 @@ namespace {
 }  // namespace
 
 std::string readFileBytes(const std::string& path) {
-  const Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened without blocking, so that a FIFO without a writer is refused below
+  // instead of stopping the run here.
+  const Fd f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!f.valid()) ioError("cannot open", path);
   struct stat st;
   if (::fstat(f.get(), &st) != 0) ioError("cannot stat", path);
@@ -30,6 +32,8 @@ std::string readFileBytes(const std::string& path) {
     errno = EISDIR;
     ioError("cannot read", path);
   }
+  // A FIFO, socket or device would block or never end (/dev/zero).
+  if (!S_ISREG(st.st_mode)) fatal("Input file " + quoteString(path) + " is not a regular file.");
   std::string bytes;
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];

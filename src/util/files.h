@@ -6,15 +6,18 @@
 
 namespace corvane::util {
 
-// The file's content; invalid UTF-8 ends the run through terror. A file that
-// cannot be read raises std::system_error naming the path.
+// The file's content (read as readFileBytes reads it); invalid UTF-8 ends the
+// run through terror. A file that cannot be read raises std::system_error
+// naming the path.
 std::string utf8ReadFile(const std::string& path);
 
 // Replaces the file's content with the text's bytes; std::system_error on
 // failure.
 void utf8WriteFile(const std::string& path, std::string_view text);
 
-// The raw bytes of a file; std::system_error on failure.
+// The raw bytes of a file; std::system_error on failure. Only regular files
+// are read: any other kind but a directory (a FIFO, a device) ends the run
+// with a fatal error naming the path.
 std::string readFileBytes(const std::string& path);
 
 }  // namespace corvane::util

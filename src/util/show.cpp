@@ -1,5 +1,8 @@
 #include "util/show.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "util/utf8.h"
 
 namespace corvane::util {
@@ -71,7 +74,12 @@ const char* const kAsciiNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "
                                      "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
                                      "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
-void writeOneLine(const Show& s, int prec, std::string& out) {
+// Writes the one-line form; stops and answers false once the text is longer
+// than `limit` bytes, so that a caller asking whether a large tree fits on a
+// line reads only as much of it as the line could hold.
+bool writeOneLine(const Show& s, int prec, std::string& out, size_t limit) {
+  // Quoting never shortens a text: a leaf longer than the limit cannot fit.
+  if ((s.kind() == Show::Kind::Atom || s.kind() == Show::Kind::String) && s.text().size() > limit) return false;
   const bool parens = prec >= 11 && s.needsParens();
   if (parens) out += '(';
   switch (s.kind()) {
@@ -85,7 +93,7 @@ void writeOneLine(const Show& s, int prec, std::string& out) {
       out += s.text();
       for (const auto& arg : s.children()) {
         out += ' ';
-        writeOneLine(arg, 11, out);
+        if (!writeOneLine(arg, 11, out, limit)) return false;
       }
       break;
     case Show::Kind::Record:
@@ -95,7 +103,7 @@ void writeOneLine(const Show& s, int prec, std::string& out) {
         if (i) out += ", ";
         out += s.fieldNames()[i];
         out += " = ";
-        writeOneLine(s.children()[i], 0, out);
+        if (!writeOneLine(s.children()[i], 0, out, limit)) return false;
       }
       out += '}';
       break;
@@ -105,13 +113,14 @@ void writeOneLine(const Show& s, int prec, std::string& out) {
       out += list ? '[' : '(';
       for (size_t i = 0; i < s.children().size(); ++i) {
         if (i) out += ',';
-        writeOneLine(s.children()[i], 0, out);
+        if (!writeOneLine(s.children()[i], 0, out, limit)) return false;
       }
       out += list ? ']' : ')';
       break;
     }
   }
   if (parens) out += ')';
+  return out.size() <= limit;
 }
 
 constexpr size_t kWidth = 80;
@@ -121,10 +130,21 @@ void newline(std::string& out, size_t col) {
   out.append(col, ' ');
 }
 
+// The one-line form when it fits on the line from `col` on.
+std::optional<std::string> flatIfFits(const Show& s, int prec, size_t col) {
+  const size_t room = col < kWidth ? kWidth - col : 0;
+  std::string flat;
+  if (!writeOneLine(s, prec, flat, 4 * room) || codePointCount(flat) > room) return std::nullopt;
+  return flat;
+}
+
 void writePretty(const Show& s, int prec, size_t col, std::string& out) {
-  const std::string flat = showOneLine(s, prec);
-  if (col + codePointCount(flat) <= kWidth || s.children().empty()) {
-    out += flat;
+  if (s.children().empty()) {
+    writeOneLine(s, prec, out, SIZE_MAX);
+    return;
+  }
+  if (auto flat = flatIfFits(s, prec, col)) {
+    out += *flat;
     return;
   }
   if (prec >= 11 && s.needsParens()) {
@@ -151,10 +171,11 @@ void writePretty(const Show& s, int prec, size_t col, std::string& out) {
         out += " =";
         const Show& value = s.children()[i];
         const size_t valueCol = col + 4 + codePointCount(s.fieldNames()[i]) + 3;
-        const std::string valueFlat = showOneLine(value);
-        if (valueCol + codePointCount(valueFlat) <= kWidth || value.children().empty()) {
+        const auto valueFlat = value.children().empty() ? std::optional(showOneLine(value))
+                                                          : flatIfFits(value, 0, valueCol);
+        if (valueFlat) {
           out += ' ';
-          out += valueFlat;
+          out += *valueFlat;
         } else {
           newline(out, col + 6);
           writePretty(value, 0, col + 6, out);
@@ -176,7 +197,7 @@ void writePretty(const Show& s, int prec, size_t col, std::string& out) {
       break;
     }
     default:
-      out += flat;
+      writeOneLine(s, prec, out, SIZE_MAX);
   }
 }
 
@@ -214,7 +235,7 @@ std::string quoteString(std::string_view text) {
 
 std::string showOneLine(const Show& s, int prec) {
   std::string out;
-  writeOneLine(s, prec, out);
+  writeOneLine(s, prec, out, SIZE_MAX);
   return out;
 }
 

@@ -60,4 +60,12 @@ bool isAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
 bool isAlphaNum(char32_t c) { return isLetter(c) || isNumber(c); }
 
+bool isControlOrLineBreak(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+
+bool hasControlOrLineBreak(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();)
+    if (isControlOrLineBreak(nextCodePoint(text, pos))) return true;
+  return false;
+}
+
 }  // namespace corvane::util

@@ -24,4 +24,11 @@ bool isNumber(char32_t c);       // any N* category
 bool isAsciiDigit(char32_t c);
 bool isAlphaNum(char32_t c);     // letter or number
 
+// A control character (general category Cc, which holds U+0085) or the line
+// and paragraph separators U+2028 and U+2029: none belongs in a name.
+bool isControlOrLineBreak(char32_t c);
+
+// Whether some character of the (valid UTF-8) text is one of those.
+bool hasControlOrLineBreak(std::string_view text);
+
 }  // namespace corvane::util

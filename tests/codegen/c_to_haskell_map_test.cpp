@@ -111,7 +111,7 @@ TEST(CToHaskellMap, LaterEntriesWinAKey) {
   EXPECT_EQ(tshow(Hyperlink(ModuleLinkWithAnchor{"l", "M", "a"})), "ModuleLinkWithAnchor (Just \"l\") \"M\" \"a\"");
 }
 
-TEST(CToHaskellMap, RealGLibGObjectAndGio) {
+TEST(InstalledCToHaskellMap, GLibGObjectAndGio) {
   const auto [gio, deps] = load::loadGIRInfo(false, "Gio", std::nullopt, {}, {});
   auto [apis, depAPIs] = load::filterAPIsAndDeps(load::defaultOverrides(), gio, deps);
   apis.merge(depAPIs);

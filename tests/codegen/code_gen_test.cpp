@@ -252,6 +252,50 @@ TEST(ChildModules, MergeRules) {
   EXPECT_EQ(mergeSubmodule(p, c).moduleCode, code({line("p"), line("c")}));
 }
 
+// The merge reads the same whichever of the two has more submodules (the
+// larger side is kept in place and the smaller merged into it).
+TEST(ChildModules, MergeSubmoduleKeepsFirstInFront) {
+  auto withSub = [](ModuleInfo m, const std::string& key, const std::string& text) {
+    ModuleInfo sub = emptyModule(m.modulePath / key);
+    sub.moduleCode = code({line(text)});
+    m.submodules.emplace(key, std::move(sub));
+    return m;
+  };
+  ModuleInfo x = emptyModule(toModulePath("P"));
+  x.moduleCode = code({line("x")});
+  x.bootCode = code({line("xb")});
+  x.moduleExports = {Export{ExportTypeDecl{}, "ex", {}}};
+  x.sectionDocs[ToplevelSection{}] = "x";
+  x.moduleDeps = {"D1"};
+  ModuleInfo y = x;
+  y.moduleCode = code({line("y")});
+  y.bootCode = code({line("yb")});
+  y.moduleExports = {Export{ExportTypeDecl{}, "ey", {}}};
+  y.sectionDocs[ToplevelSection{}] = "y";
+  y.sectionDocs[Section{NamedSection::FlagSection}] = "yf";
+  y.moduleDeps = {"D2"};
+  y.moduleMinBase = BaseVersion::Base48;
+  for (const bool xLarger : {false, true}) {
+    SCOPED_TRACE(xLarger ? "first has more submodules" : "second has more submodules");
+    ModuleInfo first = withSub(x, "B", "xB");
+    ModuleInfo second = withSub(withSub(y, "A", "yA"), "B", "yB");
+    if (xLarger) first = withSub(withSub(first, "C", "xC"), "D", "xD");
+    const ModuleInfo m = mergeSubmodule(first, second);
+    EXPECT_EQ(m.moduleCode, code({line("x"), line("y")}));
+    EXPECT_EQ(m.bootCode, code({line("xb"), line("yb")}));
+    ASSERT_EQ(m.moduleExports.size(), 2u);
+    EXPECT_EQ(m.moduleExports[0].exportSymbol, "ex");
+    EXPECT_EQ(m.moduleExports[1].exportSymbol, "ey");
+    EXPECT_EQ(m.sectionDocs.at(ToplevelSection{}), "x");
+    EXPECT_EQ(m.sectionDocs.at(Section{NamedSection::FlagSection}), "yf");
+    EXPECT_EQ(m.moduleDeps, (std::set<std::string>{"D1", "D2"}));
+    EXPECT_EQ(m.moduleMinBase, BaseVersion::Base48);
+    EXPECT_EQ(m.submodules.size(), xLarger ? 4u : 2u);
+    EXPECT_EQ(m.submodules.at("A")->moduleCode, code({line("yA")}));
+    EXPECT_EQ(m.submodules.at("B")->moduleCode, code({line("xB"), line("yB")}));
+  }
+}
+
 TEST(Lookups, FindAndGetAPIs) {
   const CodeGenConfig cfg =
       makeCodeGenConfig(config("Gtk"), {{nm("Gtk", "Widget"), object({})}, {nm("GLib", "Variant"), structAPI("GVariant")}});

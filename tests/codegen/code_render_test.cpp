@@ -72,6 +72,8 @@ TEST(Rendering, CommentsStayComments) {
   EXPECT_EQ(codeToText(code({comment({"a\\"}), line("code")})), "-- a\\\n-- \ncode\n");
   EXPECT_EQ(codeToText(code({indent({comment({"a\\ \t"})})})), sp(4) + "-- a\\ \t\n" + sp(4) + "-- \n");
   EXPECT_EQ(codeToText(code({comment({"a\\\rb"})})), "-- a\\\r-- b\n");
+  // A carriage return ending the text is a trailing blank after the backslash.
+  EXPECT_EQ(codeToText(code({comment({"a\\\r"}), line("code")})), "-- a\\\r\n-- \ncode\n");
   EXPECT_EQ(codeToText(code({comment({"p", "q\\"}), line("c")})), "{-  p\n    q\\\n    \n-}\nc\n");
   // A backslash inside the text changes nothing.
   EXPECT_EQ(codeToText(code({comment({"a\\b"})})), "-- a\\b\n");

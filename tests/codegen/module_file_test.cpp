@@ -7,7 +7,7 @@
 #include "api_builders.h"
 #include "codegen/code_gen.h"
 #include "codegen/project_info.h"
-#include "util/files.h"
+#include "common/golden.h"
 #include "util/text.h"
 
 using namespace corvane::codegen;
@@ -291,16 +291,10 @@ ModuleInfo goldenTree() {
                  });
 }
 
-void checkGolden(const std::string& file, const std::string& text) {
-  const std::string path = std::string(CORVANE_FIXTURES) + "/codegen/" + file;
-  if (std::getenv("CORVANE_UPDATE_GOLDEN")) corvane::util::utf8WriteFile(path, text);
-  EXPECT_EQ(text, corvane::util::utf8ReadFile(path)) << "golden file " << path;
-}
-
 }  // namespace
 
 TEST(ModuleFile, GoldenModule) {
   const ModuleInfo m = goldenTree();
-  checkGolden("button.hs", moduleFileText(m, moduleTreeIndex(m)));
-  checkGolden("button.hs-boot", bootFileText(m));
+  corvane::test_common::expectGolden("codegen/button.hs", moduleFileText(m, moduleTreeIndex(m)));
+  corvane::test_common::expectGolden("codegen/button.hs-boot", bootFileText(m));
 }

@@ -50,6 +50,7 @@ struct Case {
   const char* ns;
   const char* version;
   size_t minModules;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.ns << " " << c.version; }
 };
 
 class RealNamespace : public ::testing::TestWithParam<Case> {};
@@ -78,12 +79,11 @@ TEST_P(RealNamespace, LoadsGeneratesAndWrites) {
   EXPECT_FALSE(transitiveModuleDeps(tree).contains(c.ns));
 }
 
-INSTANTIATE_TEST_SUITE_P(Namespaces, RealNamespace,
+INSTANTIATE_TEST_SUITE_P(Installed, RealNamespace,
                          ::testing::Values(Case{"GLib", "2.0", 50}, Case{"GObject", "2.0", 20},
-                                           Case{"Gio", "2.0", 200}, Case{"Gtk", "4.0", 300}),
-                         [](const auto& info) { return std::string(info.param.ns); });
+                                           Case{"Gio", "2.0", 200}, Case{"Gtk", "4.0", 300}));
 
-TEST(RealNamespaceFacts, GtkAncestry) {
+TEST(InstalledNamespaceFacts, GtkAncestry) {
   const auto [main, deps] = load::loadGIRInfo(false, "Gtk", std::string("4.0"), {}, {});
   auto [mainAPIs, all] = load::filterAPIsAndDeps(load::defaultOverrides(), main, deps);
   all.insert(mainAPIs.begin(), mainAPIs.end());

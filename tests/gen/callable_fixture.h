@@ -22,7 +22,7 @@ using codegen::APIMap;
 using codegen::CodeGen;
 using gir::Name;
 
-// The entries of an installed namespace (version 2.0) and of every namespace
+// The entries of an installed namespace (version 2.0 unless given) and of every namespace
 // it includes, filtered with the default overrides and, as in the GObject
 // binding's overrides, without g_signal_set_va_marshaller, whose argument type
 // the GIR marks as not introspectable.
@@ -31,8 +31,8 @@ struct LoadedNamespace {
   APIMap all;   // every entry; the namespace's own win a name held twice
 };
 
-inline LoadedNamespace loadNamespace(const std::string& ns) {
-  const auto [mainInfo, deps] = load::loadGIRInfo(false, ns, std::string("2.0"), {}, {});
+inline LoadedNamespace loadNamespace(const std::string& ns, const std::string& version = "2.0") {
+  const auto [mainInfo, deps] = load::loadGIRInfo(false, ns, version, {}, {});
   load::Overrides overrides = load::defaultOverrides();
   overrides.ignoredAPIs.insert(Name{"GObject", "signal_set_va_marshaller"});
   auto [main, all] = load::filterAPIsAndDeps(overrides, mainInfo, deps);
@@ -46,17 +46,17 @@ struct RealNamespace {
   APIMap main;    // the namespace's own entries after the fix-ups
 };
 
-inline RealNamespace loadRealNamespace(const std::string& ns) {
-  const LoadedNamespace loaded = loadNamespace(ns);
+inline RealNamespace loadRealNamespace(const std::string& ns, const std::string& version) {
+  const LoadedNamespace loaded = loadNamespace(ns, version);
   FixedAPIs fixed = fixedAPIs(loaded.all, loaded.main);
   return {ns, std::move(fixed.loaded), std::move(fixed.main)};
 }
 
 // The namespaces are loaded once per test process.
-inline const RealNamespace& realNamespace(const std::string& ns) {
+inline const RealNamespace& realNamespace(const std::string& ns, const std::string& version = "2.0") {
   static std::map<std::string, RealNamespace> cache;
-  auto it = cache.find(ns);
-  if (it == cache.end()) it = cache.emplace(ns, loadRealNamespace(ns)).first;
+  auto it = cache.find(ns + "-" + version);
+  if (it == cache.end()) it = cache.emplace(ns + "-" + version, loadRealNamespace(ns, version)).first;
   return it->second;
 }
 

@@ -113,7 +113,7 @@ TEST(GenModule, WalksTheFixedEntriesIntoTheirModules) {
   const ModuleInfo top = genNamespace("GLib", main, main);
   std::vector<std::string> keys;
   for (const auto& [key, m] : top.submodules) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Functions", "Objects", "Structs"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"Callbacks", "Functions", "Objects", "Structs"}));
 
   std::vector<std::string> structs;
   for (const auto& [key, m] : sub(top, "Structs")->submodules) structs.push_back(key);
@@ -134,7 +134,7 @@ TEST(GenModule, WalksTheFixedEntriesIntoTheirModules) {
 
 // Real namespaces: the whole road from loading to the module tree.
 
-TEST(GenModule, GLibFromItsGIR) {
+TEST(InstalledGenModule, GLibFromItsGIR) {
   const auto glib = loadNamespace("GLib");
   const FixedAPIs fixed = fixedAPIs(glib.all, glib.main);
   EXPECT_TRUE(fixed.fieldCallbacks.count(nm("GLib", "SourceFuncsPrepareFieldCallback")));
@@ -150,7 +150,7 @@ TEST(GenModule, GLibFromItsGIR) {
   }
 }
 
-TEST(GenModule, GObjectFromItsGIR) {
+TEST(InstalledGenModule, GObjectFromItsGIR) {
   const auto gobject = loadNamespace("GObject");
   const ModuleInfo top = genNamespace("GObject", gobject.all, gobject.main);
   const ModuleInfo& binding = *sub(*sub(top, "Objects"), "Binding");

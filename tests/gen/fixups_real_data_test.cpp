@@ -64,7 +64,7 @@ const Arg& argNamed(const Callable& c, const std::string& cName) {
   std::abort();
 }
 
-TEST(FixupsOnRealNamespaces, ConstantNamesAndCallbackUserData) {
+TEST(InstalledNamespaceFixups, ConstantNamesAndCallbackUserData) {
   EXPECT_EQ(gio().fixed.count(Name{"GLib", "C'macro__has_attribute___noreturn__"}), 1u);
   EXPECT_EQ(gio().fixed.count(Name{"GLib", "macro__has_attribute___noreturn__"}), 0u);
   EXPECT_EQ(gio().fixed.count(Name{"GLib", "MAJOR_VERSION"}), 1u);
@@ -75,7 +75,7 @@ TEST(FixupsOnRealNamespaces, ConstantNamesAndCallbackUserData) {
   EXPECT_EQ(userData.argClosure, -1);
 }
 
-TEST(FixupsOnRealNamespaces, ClosuresAndDestroyNotifiers) {
+TEST(InstalledNamespaceFixups, ClosuresAndDestroyNotifiers) {
   // g_log_set_writer_func (func, user_data, user_data_free): the user data
   // names the callback, and the notifier names itself as destroyed.
   const Callable& writer = fixedEntry<load::APIFunction>("GLib", "log_set_writer_func").fnCallable;
@@ -93,7 +93,7 @@ TEST(FixupsOnRealNamespaces, ClosuresAndDestroyNotifiers) {
       3);
 }
 
-TEST(FixupsOnRealNamespaces, GObjectPrerequisitesAndPropertyNullability) {
+TEST(InstalledNamespaceFixups, GObjectPrerequisitesAndPropertyNullability) {
   // GTlsClientConnection has properties and only GTlsConnection as a
   // registered prerequisite.
   EXPECT_EQ(fixedEntry<load::APIInterface>("Gio", "TlsClientConnection").ifPrerequisites.get(),
@@ -117,7 +117,7 @@ TEST(FixupsOnRealNamespaces, GObjectPrerequisitesAndPropertyNullability) {
   EXPECT_EQ(fixed.propWriteNullable, std::optional<bool>(true));
 }
 
-TEST(FixupsOnRealNamespaces, MovedItemsAndFieldCallbacks) {
+TEST(InstalledNamespaceFixups, MovedItemsAndFieldCallbacks) {
   EXPECT_FALSE(dropMovedItems(gio().fixed.at(Name{"GLib", "byte_array_new"})).has_value());
   // GResource's _register and _unregister moved to namespace functions.
   const auto& resource = fixedEntry<load::APIStruct>("Gio", "Resource");
@@ -143,7 +143,7 @@ TEST(FixupsOnRealNamespaces, MovedItemsAndFieldCallbacks) {
   EXPECT_TRUE(extractCallbacksInStruct(objectClass, gio().fixed.at(objectClass)).empty());
 }
 
-TEST(FixupsOnRealNamespaces, Gtk4AndItsDependencies) {
+TEST(InstalledNamespaceFixups, Gtk4AndItsDependencies) {
   const Loaded gtk = loadFixed("Gtk", "4.0");
   EXPECT_EQ(gtk.fixed.size(), gtk.raw.size());
   // GtkEditable is registered with GtkWidget as its only prerequisite.

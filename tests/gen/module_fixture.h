@@ -114,6 +114,22 @@ inline std::vector<std::string> exportSymbols(const ModuleInfo& m) {
 
 using corvane::test_common::fatalText;
 
+// The zero-filled constructor of type t whose body allocates with `body`,
+// with its Constructible instance.
+inline std::string zeroConstructorText(const std::string& t, const std::string& body) {
+  return "-- | Construct a t'" + t + "' struct initialized to zero.\n"
+         "newZero" + t + " :: MonadIO m => m " + t + "\n"
+         "newZero" + t + " = liftIO $ " + body + "\n"
+         "\n"
+         "instance tag ~ 'AttrSet => Constructible " + t + " tag where\n"
+         "    new _ attrs = do\n"
+         "        o <- newZero" + t + "\n"
+         "        GI.Attributes.set o attrs\n"
+         "        return o\n"
+         "\n"
+         "\n";
+}
+
 inline bool contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }

@@ -61,6 +61,12 @@ inline Arg withCType(Arg a, std::string ctype) {
   a.argCType = std::move(ctype);
   return a;
 }
+// The user-data argument of a callback type.
+inline Arg userData(std::string cname = "data") {
+  Arg a = arg(std::move(cname), kPtr);
+  a.argCallbackUserData = true;
+  return a;
+}
 // A callback argument with its scope and closure and destroy indexes.
 inline Arg callbackArg(std::string cname, Type type, Scope scope, int64_t closure = -1, int64_t destroy = -1) {
   Arg a = arg(std::move(cname), std::move(type));
@@ -90,14 +96,12 @@ inline load::API structAPI(bool boxed, int64_t size) {
 }
 
 inline APIMap wrapperAPIs() {
-  Arg userData = arg("data", kPtr);
-  userData.argCallbackUserData = true;
   APIMap apis = module_testing::gobjectRoots();
   apis.emplace(Name{"Test", "Widget"}, load::APIObject{module_testing::object(Name{"GObject", "Object"})});
   apis.emplace(Name{"Test", "Rect"}, structAPI(false, 16));
   apis.emplace(Name{"Test", "Opaque"}, structAPI(false, 0));
   apis.emplace(Name{"Test", "Callback"}, callbackAPI({}));
-  apis.emplace(Name{"Test", "ClosureCallback"}, callbackAPI({userData}));
+  apis.emplace(Name{"Test", "ClosureCallback"}, callbackAPI({userData()}));
   apis.emplace(Name{"Test", "ThrowingCallback"}, callbackAPI({}, true));
   apis.emplace(Name{"Test", "OtherNotify"}, callbackAPI({}));
   apis.emplace(Name{"GLib", "DestroyNotify"}, callbackAPI({}));

@@ -51,7 +51,7 @@ TEST(Aliases, Failures) {
                   .starts_with("Error when parsing \"namespace [Foo] / alias [Bad]\": Found more than one type"));
 }
 
-TEST(Aliases, RealGLib) {
+TEST(InstalledAliases, GLib) {
   const std::string path = "/usr/share/gir-1.0/GLib-2.0.gir";
   const auto doc = parseXml(corvane::util::utf8ReadFile(path), path);
   ASSERT_TRUE(doc.ok());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gir/constant.h"
+#include "gir/enum_flags.h"
+#include "gir/function.h"
 #include "gir_fixture.h"
 
 using namespace corvane::gir;
@@ -139,4 +142,47 @@ TEST(Names, QualifyAndResolve) {
   // A cycle stops at the first repeated name.
   EXPECT_EQ(resolve({{Alias{a}, TInterface{b}}, {Alias{b}, TInterface{a}}}, a), Type(TInterface{a}));
   EXPECT_EQ(resolve({{Alias{a}, TInterface{a}}}, a), Type(TInterface{a}));
+}
+
+TEST(Names, ControlCharactersAreParseErrorsNamingTheElement) {
+  const std::string kNone = "<return-value><type name=\"none\"/></return-value>";
+  struct Case {
+    std::string xml;
+    std::function<std::string(const std::string&)> parse;  // the error text
+    std::string head;
+  };
+  const auto errorOf = [](const auto& parser) {
+    return [parser](const std::string& xml) {
+      const auto r = run(xml, parser);
+      return r.ok() ? std::string("parsed") : r.error();
+    };
+  };
+  const auto function = errorOf(parseFunction);
+  const std::string tail = " holds a line break or another control character.\n";
+  const std::vector<Case> cases = {
+      {"<function name=\"a&#10;b\" c:identifier=\"f\">" + kNone + "</function>", function,
+       "Error when parsing \"function [a\nb]\": The name \"a\\nb\"" + tail},
+      {"<function name=\"f\" shadows=\"g&#9;\" c:identifier=\"f\">" + kNone + "</function>", function,
+       "Error when parsing \"function [f]\": The name \"g\\t\"" + tail},
+      {"<function name=\"f\" c:identifier=\"f\"><parameters><parameter name=\"x&#13;\"><type name=\"gint\"/>"
+       "</parameter></parameters>" + kNone + "</function>",
+       function,
+       "Error when parsing \"function [f] / parameters / parameter [x\r]\": The name \"x\\r\"" + tail},
+      {"<function name=\"f\" c:identifier=\"f\"><return-value><type name=\"Gtk.W&#x2028;\"/></return-value>"
+       "</function>",
+       function,
+       "Error when parsing \"function [f] / return-value / type [Gtk.W\u2028]\": The name \"Gtk.W\\8232\"" + tail},
+      {"<enumeration name=\"E\" c:type=\"E\"><member name=\"a&#127;\" value=\"1\" c:identifier=\"E_A\"/>"
+       "</enumeration>",
+       errorOf(parseEnum), "Error when parsing \"enumeration [E] / member [a\x7F]\": The name \"a\\DEL\"" + tail},
+      {"<constant name=\"C&#x85;\" value=\"1\" c:type=\"C\"><type name=\"gint\"/></constant>",
+       errorOf(parseConstant), "Error when parsing \"constant [C\u0085]\": The name \"C\\133\"" + tail},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.parse(c.xml);
+    EXPECT_TRUE(text.starts_with(c.head)) << text;
+  }
+  // XML cannot hold the other C0 controls, but a name may come from anywhere.
+  EXPECT_FALSE(run("<a/>", [](const ParseContext& c) { return qualifyName(c, "Gtk.a\x01"); }).ok());
+  EXPECT_TRUE(run("<a/>", [](const ParseContext& c) { return qualifyName(c, "Gtk.a b\u00E9"); }).ok());
 }

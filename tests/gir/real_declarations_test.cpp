@@ -51,7 +51,7 @@ std::optional<std::string> parseDeclaration(const std::string& ns, const std::sh
 
 }  // namespace
 
-TEST(RealDeclarations, EveryInstalledNamespaceParses) {
+TEST(InstalledDeclarations, EveryInstalledNamespaceParses) {
   size_t files = 0, declarations = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kGirDir)) {
     if (entry.path().extension() != ".gir") continue;
@@ -72,7 +72,7 @@ TEST(RealDeclarations, EveryInstalledNamespaceParses) {
   EXPECT_GT(declarations, 1000u);
 }
 
-TEST(RealDeclarations, GioListModel) {
+TEST(InstalledDeclarations, GioListModel) {
   const Document doc = readGir(kGirDir + "/Gio-2.0.gir");
   const ElementPtr ns = *firstChildWithLocalName("namespace", *doc.root);
   std::optional<ElementPtr> listModel;

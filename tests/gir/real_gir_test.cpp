@@ -19,7 +19,7 @@ Document readGir(const std::string& path) {
 }
 }  // namespace
 
-TEST(RealGir, EveryInstalledFileReads) {
+TEST(InstalledGir, EveryInstalledFileReads) {
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kGirDir)) {
     if (entry.path().extension() != ".gir") continue;
@@ -31,7 +31,7 @@ TEST(RealGir, EveryInstalledFileReads) {
   EXPECT_GE(files, 6u);
 }
 
-TEST(RealGir, ContextQueriesOnGObject) {
+TEST(InstalledGir, ContextQueriesOnGObject) {
   const Document doc = readGir(std::string(kGirDir) + "/GObject-2.0.gir");
   const ElementPtr ns = *firstChildWithLocalName("namespace", *doc.root);
   std::optional<ElementPtr> object;

@@ -3,6 +3,7 @@
 #include "gir/repository.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -124,15 +125,16 @@ TEST_F(GirLookup, EarlierDirectoryWins) {
 TEST_F(GirLookup, SearchPathFromArgumentsOrVariable) {
   const EnvGuard xdg("XDG_DATA_DIRS", "/x:relative::/y/");
   {
-    const EnvGuard var("CORVANE_GIR_SEARCH_PATH", "a::b");
+    // Empty entries are skipped (never the current directory); relative ones stay.
+    const EnvGuard var("CORVANE_GIR_SEARCH_PATH", ":a::b:");
     EXPECT_EQ(girSearchPath({}),
-              (std::vector<std::string>{"a", "", "b", "/x/gir-1.0", "/y/gir-1.0", "/opt/homebrew/share/gir-1.0"}));
+              (std::vector<std::string>{"a", "b", "/x/gir-1.0", "/y/gir-1.0", "/opt/homebrew/share/gir-1.0"}));
     EXPECT_EQ(girSearchPath({"c"}),
               (std::vector<std::string>{"c", "/x/gir-1.0", "/y/gir-1.0", "/opt/homebrew/share/gir-1.0"}));
   }
   {
     const EnvGuard var("CORVANE_GIR_SEARCH_PATH", "");
-    EXPECT_EQ(girSearchPath({}).front(), "");
+    EXPECT_EQ(girSearchPath({}).front(), "/x/gir-1.0");
   }
   const EnvGuard var("CORVANE_GIR_SEARCH_PATH", nullptr);
   EXPECT_EQ(girSearchPath({}), (std::vector<std::string>{"/x/gir-1.0", "/y/gir-1.0", "/opt/homebrew/share/gir-1.0"}));
@@ -177,4 +179,27 @@ TEST_F(GirLookup, MalformedXmlEndsTheRun) {
   touch(d, "Bad-1.0.gir", "<repository><namespace></repository>");
   const std::string text = fatalText([&] { readGiRepository(false, "Bad", "1.0", {d}); });
   EXPECT_NE(text.find("Bad-1.0.gir"), std::string::npos) << text;
+}
+
+TEST_F(GirLookup, TheXmlReaderDecodesTheDeclaredEncoding) {
+  const std::string d = dir("latin1");
+  touch(d, "Latin-1.0.gir",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+        "<repository><namespace name=\"Caf\xE9\" version=\"1.0\"/></repository>");
+  const Document doc = readGiRepository(false, "Latin", "1.0", {d});
+  const auto ns = firstChildWithLocalName("namespace", *doc.root);
+  ASSERT_TRUE(ns);
+  EXPECT_EQ(lookupAttr(xmlLocalName("name"), **ns), "Caf\u00E9");
+  // Bytes that are not UTF-8 in a file that declares none are the XML
+  // reader's error, naming the file.
+  touch(d, "Broken-1.0.gir", "<repository><namespace name=\"Caf\xE9\" version=\"1.0\"/></repository>");
+  const std::string text = fatalText([&] { readGiRepository(false, "Broken", "1.0", {d}); });
+  EXPECT_TRUE(text.starts_with("Malformed XML in " + d + "/Broken-1.0.gir")) << text;
+}
+
+TEST_F(GirLookup, OnlyRegularFilesAreRead) {
+  const std::string d = dir("fifo");
+  ASSERT_EQ(::mkfifo((fs::path(d) / "Fifo-1.0.gir").c_str(), 0600), 0);
+  EXPECT_EQ(fatalText([&] { readGiRepository(false, "Fifo", "1.0", {d}); }),
+            "Input file \"" + d + "/Fifo-1.0.gir\" is not a regular file.");
 }

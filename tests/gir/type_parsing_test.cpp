@@ -40,6 +40,12 @@ TEST(TypeParsing, Forms) {
       {"Gtk", "<type name=\"GLib.HashTable\"><type name=\"utf8\"/><type name=\"gint\"/></type>",
        TGHash{utf8, b(BasicType::TInt)}},
       {"Gtk", "<type name=\"GLib.HashTable\"/>", TGHash{ptr, ptr}},
+      // The "type" children come before the "array" children, whatever the
+      // document order.
+      {"Gtk", "<type name=\"GLib.HashTable\"><type name=\"utf8\"/><array><type name=\"gint\"/></array></type>",
+       TGHash{utf8, TCArray{true, -1, -1, b(BasicType::TInt)}}},
+      {"Gtk", "<type name=\"GLib.HashTable\"><array><type name=\"gint\"/></array><type name=\"utf8\"/></type>",
+       TGHash{utf8, TCArray{true, -1, -1, b(BasicType::TInt)}}},
       {"Gtk", "<type name=\"GLib.Error\"/>", TError{}},
       {"Gtk", "<type name=\"GLib.Variant\"/>", TVariant{}},
       {"Gtk", "<type name=\"GObject.ParamSpec\"/>", TParamSpec{}},

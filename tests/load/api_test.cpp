@@ -106,9 +106,11 @@ TEST(GIRDocument, FatalFailures) {
             "Unknown GIR element \"function-macro\" when processing namespace \"Foo\", aborting.");
   EXPECT_TRUE(fatalText([] { (void)info(ns(function("ok") + "<function name=\"f\"/>")); })
                   .starts_with("Parse error: Error when parsing \"function [f]\": No return information found\n"));
+  EXPECT_EQ(fatalText([] { (void)info("<namespace name=\"Foo&#10;Bar\" version=\"1.0\"/>"); }),
+            "The namespace name \"Foo\\nBar\" holds a line break or another control character.");
 }
 
-TEST(GIRDocument, EveryInstalledNamespace) {
+TEST(InstalledGIRDocument, EveryNamespace) {
   size_t namespaces = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/usr/share/gir-1.0")) {
     if (entry.path().extension() != ".gir") continue;

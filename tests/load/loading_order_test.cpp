@@ -38,6 +38,8 @@ GirFile raw(const std::string& ns, const std::string& inner,
 // Corvaneprereq-1.0 has a fixture typelib; Main, Dep and Other have none.
 const std::string kMain = "Corvaneprereq";
 const std::string kBrokenFunction = "<function name=\"broken\"><return-value><type name=\"none\"/></return-value></function>";
+const std::string kTypedFunction =
+    "<function name=\"typed\" c:identifier=\"typed\"><return-value><type name=\"Thing\"/></return-value></function>";
 const std::string kBadAlias = "<alias name=\"Bad\" c:type=\"CorvaneBad\"/>";
 const std::string kModel =
     "<interface name=\"Model\" c:type=\"CorvaneprereqModel\" glib:type-name=\"GListModel\" "
@@ -99,10 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {gir(kMain, kBadAlias + kBrokenFunction, {{"Dep", "1.0"}}), gir("Dep", kBrokenFunction)},
                   kMain,
                   "Could not load typelib for \"Dep\" version \"1.0\".\nError was: "},
-        OrderCase{"AliasesWhenTheFirstDeclarationIsParsed",
-                  {gir(kMain, kBadAlias + kBrokenFunction)},
+        OrderCase{"AliasesWhenADeclarationFirstResolvesATypeName",
+                  {gir(kMain, kBadAlias + kTypedFunction + kBrokenFunction)},
                   kMain,
                   "Error when parsing \"namespace [Corvaneprereq] / alias [Bad]\": Did not find a type for the element."},
+        OrderCase{"DeclarationBeforeAnAliasNotYetConsulted",
+                  {gir(kMain, kBadAlias + "<enumeration name=\"NoCType\"/>" + kTypedFunction)},
+                  kMain,
+                  "Parse error: Error when parsing \"enumeration [NoCType]\": Expected attribute"},
         OrderCase{"FirstPassInEntryOrderInterfaceFirst",
                   {gir(kMain, kModel + kBrokenFunction)},
                   kMain,
@@ -118,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"SecondPass",
                   {gir(kMain, kGhost)},
                   kMain,
-                  "Could not find Corvaneprereq::Ghost"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                  "Could not find Corvaneprereq::Ghost"}));
 
 TEST(LoadDependencies, EachPairOnceSmallestFirst) {
   const GirDir dir;

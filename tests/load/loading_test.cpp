@@ -75,7 +75,13 @@ void readEveryCompletedValue(const GIRInfo& info) {
 
 // ---- The installed namespaces ----------------------------------------------
 
-class InstalledNamespace : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+struct NamespaceVersion {
+  const char* ns;
+  const char* version;
+  friend void PrintTo(const NamespaceVersion& n, std::ostream* os) { *os << n.ns << " " << n.version; }
+};
+
+class InstalledNamespace : public ::testing::TestWithParam<NamespaceVersion> {};
 
 TEST_P(InstalledNamespace, LoadsAndCompletes) {
   const auto [ns, version] = GetParam();
@@ -90,15 +96,16 @@ TEST_P(InstalledNamespace, LoadsAndCompletes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loading, InstalledNamespace,
-    ::testing::Values(std::pair{"GLib", "2.0"}, std::pair{"GObject", "2.0"}, std::pair{"Gio", "2.0"},
-                      std::pair{"GModule", "2.0"}, std::pair{"GIRepository", "2.0"}, std::pair{"cairo", "1.0"},
-                      std::pair{"Gtk", "3.0"}, std::pair{"Gtk", "4.0"}, std::pair{"Gdk", "3.0"},
-                      std::pair{"Gdk", "4.0"}, std::pair{"Gsk", "4.0"}, std::pair{"Pango", "1.0"},
-                      std::pair{"PangoCairo", "1.0"}, std::pair{"HarfBuzz", "0.0"}, std::pair{"GdkPixbuf", "2.0"},
-                      std::pair{"Graphene", "1.0"}, std::pair{"Atk", "1.0"}),
-    [](const auto& info) { return std::string(info.param.first) + "_" + (info.param.second[0] == '0' ? "0" : std::string(1, info.param.second[0])); });
+    ::testing::Values(NamespaceVersion{"GLib", "2.0"}, NamespaceVersion{"GObject", "2.0"},
+                      NamespaceVersion{"Gio", "2.0"}, NamespaceVersion{"GModule", "2.0"},
+                      NamespaceVersion{"GIRepository", "2.0"}, NamespaceVersion{"cairo", "1.0"},
+                      NamespaceVersion{"Gtk", "3.0"}, NamespaceVersion{"Gtk", "4.0"}, NamespaceVersion{"Gdk", "3.0"},
+                      NamespaceVersion{"Gdk", "4.0"}, NamespaceVersion{"Gsk", "4.0"}, NamespaceVersion{"Pango", "1.0"},
+                      NamespaceVersion{"PangoCairo", "1.0"}, NamespaceVersion{"HarfBuzz", "0.0"},
+                      NamespaceVersion{"GdkPixbuf", "2.0"}, NamespaceVersion{"Graphene", "1.0"},
+                      NamespaceVersion{"Atk", "1.0"}));
 
-TEST(LoadingFacts, GioAndItsDependencies) {
+TEST(InstalledLoadingFacts, GioAndItsDependencies) {
   const auto [gio, deps] = loadGIRInfo(false, "Gio", std::nullopt, {}, {});
   EXPECT_EQ(namesOf(deps), (std::vector<std::string>{"GLib-2.0", "GObject-2.0"}));
   EXPECT_EQ(gio.girPCPackages, (std::vector<std::string>{"gio-2.0", "gio-unix-2.0"}));
@@ -120,14 +127,10 @@ TEST(LoadingFacts, GioAndItsDependencies) {
   EXPECT_TRUE(entryAs<APIStruct>(glib, "DateTime").structIsBoxed.get());
 
   EXPECT_EQ(entryAs<APIInterface>(gio, "ListModel").ifPrerequisites.get(), (std::vector<Name>{{"GObject", "Object"}}));
-  // An interface with several prerequisites keeps GObject's order, which
-  // follows the order in which the types were registered.
-  const GType dtls = girLoadGType(girRequire("Gio", "2.0"), "g_dtls_client_connection_get_type");
-  std::vector<Name> expected;
-  for (const auto& cType : gtypeInterfacePrerequisiteNames(dtls))
-    expected.push_back(cType == "GObject" ? Name{"GObject", "Object"} : gio.girCTypes.at(cType));
-  EXPECT_EQ(expected.size(), 3u);
-  EXPECT_EQ(entryAs<APIInterface>(gio, "DtlsClientConnection").ifPrerequisites.get(), expected);
+  // An interface with several prerequisites has GObject's list of them: the
+  // interfaces, then the class, which the GIR does not list.
+  EXPECT_EQ(entryAs<APIInterface>(gio, "DtlsClientConnection").ifPrerequisites.get(),
+            (std::vector<Name>{{"Gio", "DatagramBased"}, {"Gio", "DtlsConnection"}, {"GObject", "Object"}}));
   const auto& mutex = entryAs<APIUnion>(glib, "Mutex");
   EXPECT_EQ(mutex.unionSize.get(), 8);
 }

@@ -50,18 +50,21 @@ TEST(TypelibSearchPath, EmptyListReadsTheVariable) {
   load::setupTypelibSearchPath({});
   EXPECT_EQ(searchPathFront(2), (std::vector<std::string>{"/corvane/y", "/corvane/x"}));
 
-  setEnv("CORVANE_TYPELIB_SEARCH_PATH", "");
-  load::setupTypelibSearchPath({});
-  EXPECT_EQ(searchPathFront(1), (std::vector<std::string>{""}));
+  // Empty entries are skipped; relative ones stay.
+  for (const char* value : {"", ":", "/corvane/e::rel:"}) {
+    setEnv("CORVANE_TYPELIB_SEARCH_PATH", value);
+    load::setupTypelibSearchPath({});
+  }
+  EXPECT_EQ(searchPathFront(3), (std::vector<std::string>{"rel", "/corvane/e", "/corvane/y"}));
 
   // A non-empty list never reads the variable.
   setEnv("CORVANE_TYPELIB_SEARCH_PATH", "/corvane/ignored");
   load::setupTypelibSearchPath({"/corvane/z"});
-  EXPECT_EQ(searchPathFront(2), (std::vector<std::string>{"/corvane/z", ""}));
+  EXPECT_EQ(searchPathFront(2), (std::vector<std::string>{"/corvane/z", "rel"}));
   setEnv("CORVANE_TYPELIB_SEARCH_PATH", nullptr);
 }
 
-TEST(TypelibRequire, LoadsAndPrintsAsNamespaceDashVersion) {
+TEST(InstalledTypelibRequire, LoadsAndPrintsAsNamespaceDashVersion) {
   const Typelib glib = load::girRequire("GLib", "2.0");
   const Typelib gobject = load::girRequire("GObject", "2.0");
   EXPECT_EQ(glib.typelibNamespace, "GLib");
@@ -72,14 +75,14 @@ TEST(TypelibRequire, LoadsAndPrintsAsNamespaceDashVersion) {
   EXPECT_EQ(corvane::util::tshow(std::optional<Typelib>(glib)), "Just GLib-2.0");
 }
 
-TEST(TypelibRequire, MissingTypelibEndsTheRun) {
+TEST(InstalledTypelibRequire, MissingTypelibEndsTheRun) {
   const std::string text = fatalText([] { load::girRequire("NoSuch\"Lib", "1.0"); });
   const std::string head = "Could not load typelib for \"NoSuch\\\"Lib\" version \"1.0\".\nError was: ";
   EXPECT_EQ(text.substr(0, head.size()), head);
   EXPECT_NE(text.find("NoSuch"), text.rfind("NoSuch")) << "the library's message follows: " << text;
 }
 
-TEST(TypelibSymbols, ResolvabilityAndGTypes) {
+TEST(InstalledTypelibSymbols, ResolvabilityAndGTypes) {
   const Typelib glib = load::girRequire("GLib", "2.0");
   const Typelib gobject = load::girRequire("GObject", "2.0");
   EXPECT_TRUE(load::girIsSymbolResolvable(glib, "g_strdup"));
@@ -100,7 +103,7 @@ TEST(TypelibSymbols, ResolvabilityAndGTypes) {
             "Could not resolve symbol \"corvane_nope_get_type\" in namespace \"GLib-2.0\"");
 }
 
-TEST(TypelibLayout, StructsAndUnions) {
+TEST(InstalledTypelibLayout, StructsAndUnions) {
   load::girRequire("GLib", "2.0");
   const auto [arraySize, arrayFields] = load::girStructFieldInfo("GLib", "Array");
   EXPECT_EQ(arraySize, 16);
@@ -116,7 +119,7 @@ TEST(TypelibLayout, StructsAndUnions) {
   EXPECT_EQ(mutexFields, (std::map<std::string, FieldInfo>{{"i", {0}}, {"p", {0}}}));
 }
 
-TEST(TypelibLayout, UnknownOrMismatchedEntriesEndTheRun) {
+TEST(InstalledTypelibLayout, UnknownOrMismatchedEntriesEndTheRun) {
   load::girRequire("GObject", "2.0");
   EXPECT_EQ(fatalText([] { load::girStructFieldInfo("GLib", "NoSuchThing"); }), "Could not find GLib::NoSuchThing");
   EXPECT_EQ(fatalText([] { load::girUnionFieldInfo("GLib", "NoSuchThing"); }), "Could not find GLib::NoSuchThing");

@@ -12,6 +12,7 @@ struct RenderCase {
   Conversion conversion;
   const char* var;
   const char* expected;  // lines, then "=> " and the final name
+  friend void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class ConversionRender : public MarshalTest, public ::testing::WithParamInterface<RenderCase> {};

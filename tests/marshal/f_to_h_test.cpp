@@ -18,6 +18,7 @@ struct FToHCase {
   Type type;
   Transfer transfer;
   const char* rendered;  // on the variable "x"
+  friend void PrintTo(const FToHCase& c, std::ostream* os) { *os << typeLabel(c.type, c.transfer); }
 };
 
 class FToH : public MarshalTest, public ::testing::WithParamInterface<FToHCase> {};
@@ -167,6 +168,7 @@ struct UnpackCase {
   Type element;
   Transfer transfer;
   const char* rendered;  // of a non-zero-terminated array of the element, length "n", on "a"
+  friend void PrintTo(const UnpackCase& c, std::ostream* os) { *os << typeLabel(c.element, c.transfer); }
 };
 
 class UnpackCArray : public MarshalTest, public ::testing::WithParamInterface<UnpackCase> {};

@@ -17,6 +17,7 @@ struct RuleCase {
   Type type;
   Transfer transfer;
   Constructor expected;
+  friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << typeLabel(c.type, c.transfer); }
 };
 
 class HToFRules : public MarshalTest, public ::testing::WithParamInterface<RuleCase> {};
@@ -114,6 +115,7 @@ struct HToFCase {
   Type type;
   Transfer transfer;
   const char* rendered;  // on the variable "xs"
+  friend void PrintTo(const HToFCase& c, std::ostream* os) { *os << typeLabel(c.type, c.transfer); }
 };
 
 class HToF : public MarshalTest, public ::testing::WithParamInterface<HToFCase> {};

@@ -61,6 +61,38 @@ inline gir::Type glist(gir::Type e) { return gir::TGList{std::move(e)}; }
 inline gir::Type gslist(gir::Type e) { return gir::TGSList{std::move(e)}; }
 inline gir::Type ghash(gir::Type k, gir::Type v) { return gir::TGHash{std::move(k), std::move(v)}; }
 
+// A short one-line form of a type, for the names of table rows: basic types by
+// their name, interfaces as "Namespace.Name", containers with their elements
+// in parentheses.
+inline std::string typeLabel(const gir::Type& t) {
+  const auto of = [](const char* container, const gir::Type& element) {
+    return std::string(container) + " (" + typeLabel(element) + ")";
+  };
+  if (const auto* b = t.as<gir::TBasicType>()) return gir::basicTypeName(b->type);
+  if (const auto* i = t.as<gir::TInterface>()) return i->name.namespace_ + "." + i->name.name;
+  if (const auto* a = t.as<gir::TCArray>())
+    return std::string("TCArray") + (a->zeroTerminated ? " zero-terminated" : "") +
+           (a->fixedSize >= 0 ? " fixed " + std::to_string(a->fixedSize) : "") +
+           (a->lengthIndex >= 0 ? " length " + std::to_string(a->lengthIndex) : "") + " (" +
+           typeLabel(*a->elementType) + ")";
+  if (const auto* a = t.as<gir::TGArray>()) return of("TGArray", *a->elementType);
+  if (const auto* a = t.as<gir::TPtrArray>()) return of("TPtrArray", *a->elementType);
+  if (const auto* l = t.as<gir::TGList>()) return of("TGList", *l->elementType);
+  if (const auto* l = t.as<gir::TGSList>()) return of("TGSList", *l->elementType);
+  if (const auto* h = t.as<gir::TGHash>()) return of("TGHash", *h->keyType) + " (" + typeLabel(*h->valueType) + ")";
+  if (const auto* c = t.as<gir::TGClosure>()) return c->closureType ? of("TGClosure", **c->closureType) : "TGClosure";
+  if (t.is<gir::TError>()) return "TError";
+  if (t.is<gir::TVariant>()) return "TVariant";
+  if (t.is<gir::TGValue>()) return "TGValue";
+  if (t.is<gir::TParamSpec>()) return "TParamSpec";
+  return "TByteArray";
+}
+
+// The same with a transfer, for rows that convert values.
+inline std::string typeLabel(const gir::Type& t, gir::Transfer transfer) {
+  return typeLabel(t) + ", " + gir::transferName(transfer);
+}
+
 inline codegen::APIMap marshalAPIs() {
   gir::Arg userData = arg("data", bt(gir::BasicType::TPtr));
   userData.argCallbackUserData = true;

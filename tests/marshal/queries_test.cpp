@@ -66,6 +66,7 @@ struct PtrCase {
   std::optional<FFIPtrType> kind;
   std::optional<std::string> null;
   std::optional<std::string> converter;
+  friend void PrintTo(const PtrCase& c, std::ostream* os) { *os << typeLabel(c.type); }
 };
 
 class Nullability : public MarshalTest, public ::testing::WithParamInterface<PtrCase> {};

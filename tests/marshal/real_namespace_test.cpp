@@ -183,5 +183,4 @@ TEST_P(RealNamespaceMarshalling, EveryArgumentAndResult) {
   EXPECT_FALSE(cg.module().qualifiedImports.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Namespaces, RealNamespaceMarshalling, ::testing::Values("GLib", "GObject", "Gio", "Gtk"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Installed, RealNamespaceMarshalling, ::testing::Values("GLib", "GObject", "Gio", "Gtk"));

@@ -32,6 +32,7 @@ struct FreeCase {
   gir::Arg arg;
   const char* afterCall;  // freeInArg
   const char* onError;    // freeInArgOnError
+  friend void PrintTo(const FreeCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class FreeArg : public MarshalTest, public ::testing::WithParamInterface<FreeCase> {};

@@ -22,6 +22,7 @@ struct TypeCase {
   Type type;
   const char* haskell;
   const char* foreign;
+  friend void PrintTo(const TypeCase& c, std::ostream* os) { *os << typeLabel(c.type); }
 };
 
 class Types : public MarshalTest, public ::testing::WithParamInterface<TypeCase> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,11 +69,16 @@ TEST_F(Include, IncludedFilesHaveAStateOfTheirOwn) {
   EXPECT_EQ(r.value().sealedStructs, (std::set<Name>{{"Outer", "S"}}));
 }
 
-TEST_F(Include, IncludeRunsInInactiveBlocksAndMergesInLineOrder) {
+TEST_F(Include, IncludeInInactiveBlocksReadsNothingAndMergesInLineOrder) {
   file("inc.ovr", "namespace I\nseal S\nC-docs-url A inc\nC-docs-url B inc\ncabal-pkg-version inc\n");
+  file("win.ovr", "namespace W\nseal S\n");
   const auto r = parseOverrides(
       "C-docs-url A before\n"
-      "if osx\n"
+      "if windows\n"
+      "include win.ovr\n"
+      "include missing.ovr\n"
+      "endif\n"
+      "if linux\n"
       "include inc.ovr\n"
       "endif\n"
       "C-docs-url B after\n"
@@ -114,6 +120,18 @@ TEST_F(Include, UnreadableFilesAreNotErrorTexts) {
   EXPECT_THROW(parseOverrides("include dir.ovr"), std::system_error);
   file("bad.ovr", "\xff\xfe");
   EXPECT_THROW(parseOverrides("include bad.ovr"), corvane::util::FatalError);
+}
+
+TEST_F(Include, FilesThatAreNotRegularEndTheRunNamingThePath) {
+  ASSERT_EQ(::mkfifo("fifo.ovr", 0600), 0);
+  for (const std::string path : {"fifo.ovr", "/dev/zero"}) {
+    try {
+      parseOverrides("include " + path);
+      ADD_FAILURE() << path << " was read";
+    } catch (const corvane::util::FatalError& e) {
+      EXPECT_EQ(e.text(), "Input file \"" + path + "\" is not a regular file.");
+    }
+  }
 }
 
 // A text read on its own reaches nothing outside it, in active blocks or not,

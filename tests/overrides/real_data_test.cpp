@@ -31,7 +31,7 @@ bool contains(const std::vector<std::string>& xs, const std::string& x) {
   return std::find(xs.begin(), xs.end(), x) != xs.end();
 }
 
-TEST(RealData, IgnoreRemovesAMethodOfGModule) {
+TEST(InstalledData, IgnoreRemovesAMethodOfGModule) {
   const load::Overrides o = parsed("namespace GModule\nignore Module.make_resident\n");
   const auto [main, deps] = load::loadGIRInfo(false, "GModule", "2.0", {}, o.girFixups);
   const auto [before, depsBefore] = load::filterAPIsAndDeps(load::defaultOverrides(), main, deps);
@@ -45,7 +45,7 @@ TEST(RealData, IgnoreRemovesAMethodOfGModule) {
   EXPECT_EQ(depsAfter.size(), depsBefore.size());
 }
 
-TEST(RealData, GirEditingDirectivesChangeGObject) {
+TEST(InstalledData, GirEditingDirectivesChangeGObject) {
   const load::Overrides o =
       parsed(util::utf8ReadFile(std::string(CORVANE_FIXTURES) + "/overrides/GObject-edits.overrides"));
   ASSERT_EQ(o.girFixups.size(), 6u);
@@ -78,7 +78,7 @@ TEST(RealData, GirEditingDirectivesChangeGObject) {
   EXPECT_TRUE(gir::firstChildWithLocalName("doc", *notifyData(edited)));
 }
 
-TEST(RealData, PkgConfigVersionConditionsAgainstTheRealProgram) {
+TEST(InstalledData, PkgConfigVersionConditionsAgainstTheRealProgram) {
   const load::Overrides yes = parsed("if pkg-config-version glib-2.0 >= 2.0\nnamespace GLib\nseal Array\nendif");
   EXPECT_EQ(yes.sealedStructs, (std::set<Name>{{"GLib", "Array"}}));
   const load::Overrides no = parsed("if pkg-config-version glib-2.0 < 2.0\nnamespace GLib\nseal Array\nendif");

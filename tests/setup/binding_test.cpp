@@ -51,23 +51,26 @@ TEST(ConfigFilePath, UnderTheOutputDirectory) {
   }
 }
 
-TEST(GenerateBinding, WritesTheTreeAndTheConfigurationModule) {
+TEST(InstalledGenerateBinding, WritesTheTreeAndTheConfigurationModule) {
   const fs::path dir = scratch("generate");
   const std::string ownFile = (dir / "own.overrides").string();
   const std::string ownText = "# the package's own file\nnamespace GModule\nignore ModuleFlags\n";
   util::utf8WriteFile(ownFile, ownText);
   const fs::path out = dir / "out";
   BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.1", false, ownFile,
-                         {{"inherited", "namespace GModule\nignore Module\n"}}, out.string()};
+                         {{"inherited", "namespace GModule\nignore Module\nignore ModuleCheckInit\nignore ModuleUnload\n"}},
+                         out.string()};
 
   const std::vector<std::string> modules = generateBinding(request);
   // The struct ignored by the inherited text is gone, and with it the only
-  // struct module.
-  EXPECT_EQ(modules, (std::vector<std::string>{"GI.GModule.Config", "GI.GModule"}));
-  EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"GI/GModule.hs", "GI/GModule/Config.hs"}));
+  // struct module; so are the callbacks that take it and the flags the
+  // package's own file ignores.
+  EXPECT_EQ(modules, (std::vector<std::string>{"GI.GModule.Config", "GI.GModule", "GI.GModule.Enums"}));
+  EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"GI/GModule.hs", "GI/GModule/Config.hs",
+                                                       "GI/GModule/Enums.hs", "GI/GModule/Enums.hs-boot"}));
   // Only the package's own overrides are recorded.
   const std::string config = util::utf8ReadFile((out / "GI/GModule/Config.hs").string());
-  EXPECT_EQ(config, genConfigModule(ownText, "GModule", {"GI.GModule"}));
+  EXPECT_EQ(config, genConfigModule(ownText, "GModule", {"GI.GModule", "GI.GModule.Enums"}));
 
   const auto [dryModules, deps] =
       configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.1", ownFile, request.inherited);
@@ -88,7 +91,32 @@ TEST(GenerateBinding, NothingIsWrittenWhenAnInheritedTextFails) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
-TEST(ConfigureDryRun, ModulesAndDependenciesWithoutWriting) {
+TEST(InstalledConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
+  const fs::path dir = scratch("configure");
+  setup_testing::copyDescription(dir);
+  setup_testing::InDirectory in(dir);
+  const BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.0", false, std::nullopt, {}, "out"};
+  GenericPackageDescription description = readPackageDescription("gi-gmodule.cabal");
+  ConfigFlags flags;
+  flags.configOptimization = OptimisationLevel::MaximumOptimisation;
+  const LocalBuildInfo info = configureBinding(request, {description, HookedBuildInfo{}}, flags);
+
+  const std::vector<std::string> modules =
+      configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.0", std::nullopt, {}).first;
+  EXPECT_EQ(info.withOptimization, OptimisationLevel::NoOptimisation);
+  EXPECT_EQ(info.localPkgDescr, setLibraryModules(description, modules));
+  EXPECT_TRUE(fs::exists("out/GI/GModule/Config.hs"));
+
+  // Without a main library the run ends once the files are written.
+  fs::remove_all("out");
+  description.condLibrary.reset();
+  EXPECT_EQ(fatalText([&] { configureBinding(request, {description, HookedBuildInfo{}}, flags); }),
+            "The package description \"gi-gmodule.cabal\" has no main library to hold the modules.");
+  EXPECT_TRUE(fs::exists("out/GI/GModule/Config.hs"));
+  EXPECT_TRUE(fs::exists("out/GI/GModule.hs"));
+}
+
+TEST(InstalledConfigureDryRun, ModulesAndDependenciesWithoutWriting) {
   const fs::path dir = scratch("dry");
   const fs::path cwd = fs::current_path();
   fs::current_path(dir);

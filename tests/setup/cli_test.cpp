@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
+#include "codegen/project_info.h"
+#include "setup/local_build_info.h"
 #include "setup_fixture.h"
 #include "util/files.h"
 #include "util/process.h"
+#include "util/text.h"
 
 namespace corvane {
 namespace {
@@ -22,16 +27,40 @@ util::ProcessResult corvane(const std::vector<std::string>& arguments) {
 
 fs::path scratch(const std::string& name) { return setup_testing::scratch("cli", name); }
 
-TEST(Command, ModulesPrintsTheModuleList) {
-  const util::ProcessResult r = corvane({"modules", "GModule", "2.0"});
-  EXPECT_TRUE(r.succeeded()) << r.standardError;
-  EXPECT_EQ(r.standardOutput, "GI.GModule.Config\nGI.GModule\nGI.GModule.Structs\nGI.GModule.Structs.Module\n");
+// The command run in `dir`, as a package's setup program runs.
+util::ProcessResult corvaneIn(const fs::path& dir, const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {"-C", dir.string(), CORVANE_BINARY};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return util::runProcess("env", all);
 }
 
-TEST(Command, GenerateWritesWhatModulesLists) {
+// Every file under the directory with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = util::readFileBytes(entry.path());
+  return files;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out = util::splitOn('\n', text);
+  if (!out.empty() && out.back().empty()) out.pop_back();
+  return out;
+}
+
+TEST(InstalledCommand, ModulesPrintsTheModuleList) {
+  const util::ProcessResult r = corvane({"modules", "GModule", "2.0"});
+  EXPECT_TRUE(r.succeeded()) << r.standardError;
+  EXPECT_EQ(r.standardOutput,
+            "GI.GModule.Config\nGI.GModule\nGI.GModule.Callbacks\nGI.GModule.Enums\nGI.GModule.Flags\n"
+            "GI.GModule.Structs\nGI.GModule.Structs.Module\n");
+}
+
+TEST(InstalledCommand, GenerateWritesWhatModulesLists) {
   const fs::path dir = scratch("generate");
   util::utf8WriteFile((dir / "own.overrides").string(), "namespace GModule\n");
-  util::utf8WriteFile((dir / "inherited.overrides").string(), "namespace GModule\nignore Module\n");
+  util::utf8WriteFile((dir / "inherited.overrides").string(),
+                      "namespace GModule\nignore Module\nignore ModuleCheckInit\nignore ModuleUnload\n");
   const std::vector<std::string> options = {"--overrides", (dir / "own.overrides").string(), "--inherit",
                                             (dir / "inherited.overrides").string(), "--package", "gi-gm",
                                             "--package-version", "9.9"};
@@ -48,7 +77,7 @@ TEST(Command, GenerateWritesWhatModulesLists) {
 
   std::vector<std::string> modules = {"modules", "GModule", "2.0"};
   modules.insert(modules.end(), options.begin(), options.end());
-  EXPECT_EQ(corvane(modules).standardOutput, "GI.GModule.Config\nGI.GModule\n");
+  EXPECT_EQ(corvane(modules).standardOutput, "GI.GModule.Config\nGI.GModule\nGI.GModule.Enums\nGI.GModule.Flags\n");
 }
 
 TEST(Command, FailuresAndMistakes) {
@@ -63,14 +92,137 @@ TEST(Command, FailuresAndMistakes) {
 
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"generate", "GLib"}, {"modules", "GLib", "2.0", "-o", "x"}, {"generate", "GLib", "2.0", "--bogus"},
-           {"generate", "GLib", "2.0", "--package"}, {"frobnicate"}}) {
+           {"generate", "GLib", "2.0", "--package"}, {"frobnicate"},
+           // Inherited files are read only after the whole command line is checked.
+           {"generate", "GLib", "--inherit", "/nonexistent/x.overrides"},
+           {"modules", "--inherit", "/dev/zero", "GLib", "2.0", "--bogus"}}) {
     const util::ProcessResult r = corvane(args);
     EXPECT_EQ(r.exitCode, 2) << args[0];
     EXPECT_NE(r.standardError.find("Usage: corvane"), std::string::npos);
   }
 }
 
-TEST(GenerateAllScript, GeneratesTheGivenNamespaces) {
+TEST(Command, InputThatIsNotARegularFileOrTooLargeEndsWithOneLine) {
+  for (const char* option : {"--inherit", "--overrides"}) {
+    const util::ProcessResult device = corvane({"modules", "GLib", "2.0", option, "/dev/zero"});
+    EXPECT_TRUE(device.exited);
+    EXPECT_EQ(device.exitCode, 1);
+    EXPECT_EQ(device.standardError, "Input file \"/dev/zero\" is not a regular file.\n");
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit below allows";
+#else
+  // A sparse file larger than the address space the command may use: the
+  // allocation for its content fails.
+  const fs::path huge = scratch("oom") / "huge.overrides";
+  { std::ofstream{huge}; }
+  fs::resize_file(huge, std::uintmax_t{4} << 30);
+  const util::ProcessResult oom = util::runProcess(
+      "sh", {"-c", "ulimit -v 2000000 && exec \"$0\" modules GLib 2.0 --inherit \"$1\"", CORVANE_BINARY,
+             huge.string()});
+  fs::remove(huge);
+  EXPECT_TRUE(oom.exited) << "signal " << oom.exitCode;
+  EXPECT_EQ(oom.exitCode, 1);
+  EXPECT_EQ(oom.standardError, "corvane: out of memory while reading the inherited overrides files\n");
+#endif
+}
+
+TEST(InstalledCommand, SetupConfiguresTheBindingPackage) {
+  const fs::path dir = scratch("setup");
+  setup_testing::copyDescription(dir);
+  const std::string description = util::readFileBytes((dir / "gi-gmodule.cabal").string());
+  const std::string overrides = (dir / "gmodule.overrides").string();
+  util::utf8WriteFile(overrides, "namespace GModule\nignore Module.open\n");
+  const std::vector<std::string> options = {"GModule", "2.0", "--package", "gi-gmodule", "--package-version",
+                                            "2.0.0", "--overrides", overrides};
+  std::vector<std::string> configure = {"setup"};
+  configure.insert(configure.end(), options.begin(), options.end());
+  configure.insert(configure.end(), {"--", "configure", "-O2"});
+
+  const util::ProcessResult r = corvaneIn(dir, configure);
+  ASSERT_TRUE(r.succeeded()) << r.standardError;
+  EXPECT_TRUE(fs::exists(dir / "GI/GModule.hs"));
+  EXPECT_TRUE(fs::exists(dir / "GI/GModule/Config.hs"));
+  EXPECT_EQ(util::readFileBytes((dir / "gi-gmodule.cabal").string()), description);
+  const std::string config = util::readFileBytes((dir / "dist/setup-config").string());
+  EXPECT_NE(config.find("optimisation: NoOptimisation\n"), std::string::npos);
+
+  std::vector<std::string> list = {"modules"};
+  list.insert(list.end(), options.begin(), options.end());
+  const std::vector<std::string> modules = lines(corvane(list).standardOutput);
+  const setup::LocalBuildInfo info = setup::readSetupConfig((dir / "dist").string());
+  const setup::Library& lib = info.localPkgDescr.condLibrary->condTreeData;
+  EXPECT_EQ(lib.exposedModules, modules);
+  EXPECT_EQ(lib.libBuildInfo.autogenModules, modules);
+  EXPECT_EQ(modules.front(), "GI.GModule.Config");
+
+  // A second run writes the same files; build finds every module's source.
+  const auto first = snapshot(dir);
+  ASSERT_TRUE(corvaneIn(dir, configure).succeeded());
+  EXPECT_EQ(snapshot(dir), first);
+  configure.resize(configure.size() - 2);
+  configure.push_back("build");
+  const util::ProcessResult build = corvaneIn(dir, configure);
+  EXPECT_TRUE(build.succeeded()) << build.standardError;
+  EXPECT_NE(build.standardOutput.find("compiles nothing"), std::string::npos);
+}
+
+TEST(Command, SetupStopsAtAnInheritedFileThatDoesNotParse) {
+  const fs::path dir = scratch("setup-bad");
+  setup_testing::copyDescription(dir);
+  const std::string inherited = (dir / "base.overrides").string();
+  util::utf8WriteFile(inherited, "ignore X\n");
+  const auto before = snapshot(dir);
+  const util::ProcessResult r =
+      corvaneIn(dir, {"setup", "GModule", "2.0", "--inherit", inherited, "--", "configure"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.standardError, "Error when parsing overrides file \"" + inherited +
+                                 "\":'ignore' requires a namespace to be defined first.\n");
+  EXPECT_EQ(snapshot(dir), before);
+
+  const util::ProcessResult none = corvaneIn(dir, {"setup", "GModule", "2.0"});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.standardError, "No command given (try --help).\n");
+  EXPECT_EQ(snapshot(dir), before);
+}
+
+TEST(Command, CompatWritesReexportModules) {
+  const fs::path dir = scratch("compat");
+  setup_testing::copyDescription(dir);
+  const util::ProcessResult r = corvaneIn(dir, {"compat", "newpkg", "Data.Foo.Bar", "Foo", "--", "configure"});
+  ASSERT_TRUE(r.succeeded()) << r.standardError;
+  const std::vector<std::string> bar = lines(util::utf8ReadFile((dir / "Data/Foo/Bar.hs").string()));
+  ASSERT_EQ(bar.size(), 10u);
+  EXPECT_TRUE(bar[1].ends_with("the "));
+  EXPECT_EQ(bar[9], "import \"newpkg\" Data.Foo.Bar as X");
+  EXPECT_TRUE(fs::exists(dir / "Foo.hs"));
+  const setup::LocalBuildInfo info = setup::readSetupConfig((dir / "dist").string());
+  const setup::Library& lib = info.localPkgDescr.condLibrary->condTreeData;
+  const std::vector<std::string> modules{"Data.Foo.Bar", "Foo"};
+  EXPECT_EQ(lib.exposedModules, modules);
+  EXPECT_EQ(lib.libBuildInfo.autogenModules, modules);
+
+  const fs::path bad = scratch("compat-bad");
+  setup_testing::copyDescription(bad);
+  const util::ProcessResult escape = corvaneIn(bad, {"compat", "newpkg", "Foo", "Data../x", "--", "configure"});
+  EXPECT_EQ(escape.exitCode, 1);
+  EXPECT_EQ(escape.standardError, "The module name \"Data../x\" cannot name a file under the current directory.\n");
+  EXPECT_EQ(snapshot(bad).size(), 1u);
+}
+
+TEST(Command, LicensePrintsTheText) {
+  EXPECT_EQ(corvane({"license", ""}).standardOutput, codegen::licenseText(""));
+  EXPECT_EQ(corvane({"license", "GModule"}).standardOutput, codegen::licenseText("GModule"));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"license"}, {"license", "a", "b"}, {"license", "--x"}, {"compat"}, {"compat", "p", "-v", "--", "build"},
+           {"setup", "GModule", "--", "configure"}}) {
+    const util::ProcessResult r = corvane(args);
+    EXPECT_EQ(r.exitCode, 2) << args.size();
+    EXPECT_NE(r.standardError.find("Usage: corvane"), std::string::npos);
+  }
+}
+
+TEST(InstalledGenerateAllScript, GeneratesTheGivenNamespaces) {
   const fs::path out = scratch("all");
   const util::ProcessResult r =
       util::runProcess("env", {std::string("CORVANE=") + CORVANE_BINARY, (kRoot / "scripts/generate-all.sh").string(),

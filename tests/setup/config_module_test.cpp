@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "util/files.h"
+#include "common/golden.h"
 
 namespace corvane::setup {
 namespace {
 
 TEST(ConfigModule, GoldenModule) {
-  const std::string expected = util::utf8ReadFile(std::string(CORVANE_FIXTURES) + "/setup/GtkConfig.hs");
-  EXPECT_EQ(genConfigModule("namespace Gtk\nignore Window.foo\n", "Gtk", {"GI.Gtk", "GI.Gtk.Callbacks"}), expected);
+  const std::string module =
+      genConfigModule("namespace Gtk\nignore Window.foo\n", "Gtk", {"GI.Gtk", "GI.Gtk.Callbacks"});
+  test_common::expectGolden("setup/GtkConfig.hs", module);
   // Without a final line feed the overrides have the same lines.
-  EXPECT_EQ(genConfigModule("namespace Gtk\nignore Window.foo", "Gtk", {"GI.Gtk", "GI.Gtk.Callbacks"}), expected);
+  EXPECT_EQ(genConfigModule("namespace Gtk\nignore Window.foo", "Gtk", {"GI.Gtk", "GI.Gtk.Callbacks"}), module);
 }
 
 // Line 11 of the module: the overrides text as a list of line literals.

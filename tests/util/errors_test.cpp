@@ -1,6 +1,7 @@
 #include "util/errors.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -79,6 +80,18 @@ TEST(Utf8Files, PlatformErrorsPropagate) {
   EXPECT_THROW(utf8ReadFile(tempPath("missing")), std::system_error);
   EXPECT_THROW(utf8ReadFile("/"), std::system_error);
   EXPECT_THROW(utf8WriteFile("/nonexistent-dir/x", "a"), std::system_error);
+}
+
+TEST(Utf8Files, OnlyRegularFilesAreRead) {
+  // A FIFO without a writer would block the open, /dev/zero never ends.
+  const std::string fifo = tempPath("fifo");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    EXPECT_EQ(fatalTextOf([&] { utf8ReadFile(path); }), "Input file \"" + path + "\" is not a regular file.");
+    EXPECT_EQ(fatalTextOf([&] { readFileBytes(path); }), "Input file \"" + path + "\" is not a regular file.");
+  }
+  std::remove(fifo.c_str());
 }
 
 TEST(Deferred, ReadingBeforeCompletionIsFatal) {

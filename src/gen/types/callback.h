@@ -1,12 +1,23 @@
 // Callback types, generated into the namespace's shared Callbacks module.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "codegen/code_gen.h"
 #include "gir/basic_types.h"
 #include "gir/callback.h"
 
 namespace corvane::gen {
 
+// The callback's declaration as a comment, its C and Haskell types, the
+// caller of C function pointers of the type and the adapters from Haskell
+// callbacks; a generation error leaves a "-- XXX" comment after the
+// declaration.
 void genCallback(codegen::CodeGen& cg, const gir::Name& name, const gir::Callback& callback);
+
+// The text with a blank put inside every "{-" and "-}", so that it can stand
+// inside a block comment without opening or closing one.
+std::string blockCommentSafe(std::string_view text);
 
 }  // namespace corvane::gen

@@ -18,13 +18,14 @@ void genManagedPtrNewtype(CodeGen& cg, const std::string& t) {
   });
 }
 
-void genGValueInstance(CodeGen& cg, const gir::Name& name, const std::string& gtype, const std::string& wrap,
-                       const std::string& getter, const std::string& setter) {
-  const std::string t = codegen::upperName(name);
-  doc::writeHaddock(cg, doc::RelativeDocPosition::DocBeforeSymbol,
-                    "Convert t'" + t +
-                        "' to and from t'Data.GI.Base.GValue.GValue'. See 'Data.GI.Base.GValue.toGValue' and "
-                        "'Data.GI.Base.GValue.fromGValue'.");
+namespace {
+
+// The IsGValue instance of (Maybe T) after its comment; `getPtr` is the
+// pointer type constructor the read pointer is annotated with.
+void gvalueInstance(CodeGen& cg, const std::string& t, const std::string& comment, const std::string& gtype,
+                    const std::string& wrap, const std::string& getter, const std::string& setter,
+                    const std::string& getPtr) {
+  doc::writeHaddock(cg, doc::RelativeDocPosition::DocBeforeSymbol, comment);
   cg.group([&] {
     cg.bline("instance B.GValue.IsGValue (Maybe " + t + ") where");
     cg.indent([&] {
@@ -35,7 +36,7 @@ void genGValueInstance(CodeGen& cg, const gir::Name& name, const std::string& gt
         cg.line("gvalueGet_ gv = do");
         cg.indent([&] {
           cg.group([&] {
-            cg.line("ptr <- " + getter + " gv :: IO (FP.Ptr " + t + ")");
+            cg.line("ptr <- " + getter + " gv :: IO (" + getPtr + " " + t + ")");
             cg.line("if ptr /= FP.nullPtr");
             cg.line("then P.Just <$> " + wrap + " " + t + " ptr");
             cg.line("else return P.Nothing");
@@ -44,6 +45,27 @@ void genGValueInstance(CodeGen& cg, const gir::Name& name, const std::string& gt
       });
     });
   });
+}
+
+}  // namespace
+
+void genGValueInstance(CodeGen& cg, const gir::Name& name, const std::string& gtype, const std::string& wrap,
+                       const std::string& getter, const std::string& setter) {
+  const std::string t = codegen::upperName(name);
+  gvalueInstance(cg, t,
+                 "Convert t'" + t +
+                     "' to and from t'Data.GI.Base.GValue.GValue'. See 'Data.GI.Base.GValue.toGValue' and "
+                     "'Data.GI.Base.GValue.fromGValue'.",
+                 gtype, wrap, getter, setter, "FP.Ptr");
+}
+
+void genBoxedGValueInstance(CodeGen& cg, const gir::Name& name, const std::string& gtype) {
+  const std::string t = codegen::upperName(name);
+  gvalueInstance(cg, t,
+                 "Convert t'" + t +
+                     "' to and from 'Data.GI.Base.GValue.GValue'. See 'Data.GI.Base.GValue.toGValue' and "
+                     "'Data.GI.Base.GValue.fromGValue'.",
+                 gtype, "B.ManagedPtr.newBoxed", "B.GValue.get_boxed", "B.GValue.set_boxed", "Ptr");
 }
 
 }  // namespace corvane::gen

@@ -1,6 +1,6 @@
 // The newtype over the runtime's managed pointer that represents every
 // object, interface, struct and union, and the GValue instance of objects
-// and interfaces.
+// and interfaces, boxed structs and unions.
 #pragma once
 
 #include <string>
@@ -19,5 +19,8 @@ void genManagedPtrNewtype(codegen::CodeGen& cg, const std::string& typeName);
 // out of a GValue and store one into it.
 void genGValueInstance(codegen::CodeGen& cg, const gir::Name& name, const std::string& gtype,
                        const std::string& wrap, const std::string& getter, const std::string& setter);
+
+// The same instance for a boxed struct or union, with its own comment.
+void genBoxedGValueInstance(codegen::CodeGen& cg, const gir::Name& name, const std::string& gtype);
 
 }  // namespace corvane::gen

@@ -1,11 +1,13 @@
 #include "gen/types/method.h"
 
 #include <string>
+#include <string_view>
 
 #include "codegen/gobject.h"
 #include "codegen/symbol_naming.h"
 #include "gen/callable/callable.h"
 #include "gen/types/overloading.h"
+#include "util/errors.h"
 #include "util/show.h"
 
 namespace corvane::gen {
@@ -14,13 +16,40 @@ using codegen::CodeGen;
 
 namespace {
 
-int64_t shifted(int64_t index) { return index >= 0 ? index + 1 : index; }
+// Moves the argument indices of an ordinary method up by one: the GIR counts
+// them without the instance argument, which the argument list starts with.
+// Each index is checked before it is moved, so that one that names no
+// declared argument (up to the 64-bit limit) ends the run with its own value
+// instead of overflowing.
+class InstanceShift {
+ public:
+  InstanceShift(const gir::Method& method, const gir::Callable& callable)
+      : symbol_(method.methodSymbol),
+        declared_(callable.args.empty() ? 0 : static_cast<int64_t>(callable.args.size()) - 1) {}
 
-// A C array's length index counts the instance argument too; array types
-// nested inside other types are left alone.
-void shiftArrayLength(gir::Type& type) {
-  if (auto* array = std::get_if<gir::TCArray>(&type.v)) array->lengthIndex = shifted(array->lengthIndex);
-}
+  // `what` says which index of the argument `owner` (the result when null)
+  // it is, for the message.
+  int64_t operator()(int64_t index, std::string_view what, const gir::Arg* owner) const {
+    if (index < 0) return index;
+    if (index >= declared_) {
+      const std::string of = owner ? " of argument \"" + owner->argCName + "\"" : " of the result";
+      util::terror(symbol_ + ": " + std::string(what) + of + " index " + std::to_string(index) +
+                   " names no argument (the method has " + std::to_string(declared_) + " besides the instance)");
+    }
+    return index + 1;
+  }
+
+  // A C array's length index; array types nested inside other types are
+  // left alone.
+  void arrayLength(gir::Type& type, const gir::Arg* owner) const {
+    if (auto* array = std::get_if<gir::TCArray>(&type.v))
+      array->lengthIndex = (*this)(array->lengthIndex, "array length", owner);
+  }
+
+ private:
+  const std::string& symbol_;
+  int64_t declared_;
+};
 
 }  // namespace
 
@@ -30,15 +59,17 @@ gir::Callable adjustMethodCallable(const gir::Name& typeName, const gir::Method&
     case gir::MethodType::Constructor:
       if (returnsGObject) callable.returnType = gir::Type(gir::TInterface{typeName});
       break;
-    case gir::MethodType::OrdinaryMethod:
+    case gir::MethodType::OrdinaryMethod: {
+      const InstanceShift shift(method, callable);
       for (gir::Arg& arg : callable.args) {
-        shiftArrayLength(arg.argType);
-        arg.argClosure = shifted(arg.argClosure);
-        arg.argDestroy = shifted(arg.argDestroy);
+        shift.arrayLength(arg.argType, &arg);
+        arg.argClosure = shift(arg.argClosure, "closure", &arg);
+        arg.argDestroy = shift(arg.argDestroy, "destroy", &arg);
       }
-      if (callable.returnType) shiftArrayLength(*callable.returnType);
+      if (callable.returnType) shift.arrayLength(*callable.returnType, nullptr);
       if (!callable.args.empty()) callable.args.front().direction = gir::Direction::DirectionIn;
       break;
+    }
     case gir::MethodType::MemberFunction:
       break;
   }

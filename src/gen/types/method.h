@@ -21,7 +21,8 @@ void genMethod(codegen::CodeGen& cg, const gir::Name& typeName, const gir::Metho
 // The method's callable as the wrapper sees it: a constructor of a GObject
 // type (`returnsGObject`) returns the owning type itself; an ordinary method,
 // whose argument list starts with the instance argument, has its argument
-// indices shifted by one and an input instance argument.
+// indices shifted by one and an input instance argument. An index that names
+// no declared argument ends the run naming the method's symbol.
 gir::Callable adjustMethodCallable(const gir::Name& typeName, const gir::Method& method, bool returnsGObject);
 
 // Whether a loaded namespace-level function that is not moved has exactly

@@ -1,12 +1,14 @@
 // Overloaded access to the methods and signals of objects, interfaces,
-// structs and unions: the members collected along parents, interfaces and
-// prerequisites, and the method and signal lists and information instances.
+// structs and unions: the method-resolution type family and its instances,
+// the method information instances and the type-level signal lists. All of it
+// is written inside the caller's overloading block.
 #pragma once
 
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "codegen/code_gen.h"
+#include "gen/types/inheritance.h"
 #include "gir/basic_types.h"
 #include "gir/interface.h"
 #include "gir/method.h"
@@ -14,28 +16,26 @@
 
 namespace corvane::gen {
 
-// A method with the name of the entry that declares it.
-using OwnedMethod = std::pair<gir::Name, gir::Method>;
+// The information type of the owner's method as the current module names it:
+// the owner's type name, the method's label with its first letter upper-cased
+// and "MethodInfo", qualified by the owner's module.
+std::string methodInfoTypeName(codegen::CodeGen& cg, const gir::Name& owner, const gir::Method& method);
 
-// Every method available on the class or interface, own and inherited, each
-// with its owner, duplicates kept.
-std::vector<OwnedMethod> fullObjectMethodList(codegen::CodeGen& cg, const gir::Name& name, const gir::Object& object);
-std::vector<OwnedMethod> fullInterfaceMethodList(codegen::CodeGen& cg, const gir::Name& name,
-                                                 const gir::Interface& iface);
-
-// One method per name, in name order; with `report`, differing duplicates
-// are reported in a comment.
-std::vector<OwnedMethod> removeDuplicates(codegen::CodeGen& cg, bool report, std::vector<OwnedMethod> methods);
-
-// The method-resolution type family of the type and its labels.
+// The method-resolution type family of the type over the ordinary methods of
+// the list (each with its owner), the label, record-field and method-proxy
+// instances, and the summary of the methods in the methods section.
 void genMethodList(codegen::CodeGen& cg, const gir::Name& name, const std::vector<OwnedMethod>& methods);
 
-// The overloading information of one method (called inside the overloading
-// guard), and the placeholder of a method that could not be generated.
-void genMethodInfo(codegen::CodeGen& cg, const gir::Name& name, const gir::Method& method);
-void genUnsupportedMethodInfo(codegen::CodeGen& cg, const gir::Name& name, const gir::Method& method);
+// The information type of a generated ordinary method and its
+// OverloadedMethod and OverloadedMethodInfo instances; the method carries the
+// callable its wrapper was generated from (instance argument first).
+void genMethodInfo(codegen::CodeGen& cg, const gir::Name& owner, const gir::Method& method);
+// The same information type for a method whose generation failed, with
+// instances that report the method as unsupported.
+void genUnsupportedMethodInfo(codegen::CodeGen& cg, const gir::Name& owner, const gir::Method& method);
 
-// The type-level signal list over the type's own and inherited signals.
+// The type-level signal list over the type's own and inherited signals; an
+// object that does not descend from GObject.Object gets none.
 void genObjectSignals(codegen::CodeGen& cg, const gir::Name& name, const gir::Object& object);
 void genInterfaceSignals(codegen::CodeGen& cg, const gir::Name& name, const gir::Interface& iface);
 

@@ -1,15 +1,13 @@
-// The value-type code of structs and unions: boxed and wrapped-pointer
-// instances, zero-initialising constructors and field accessors.
+// The memory management of structs and unions: boxed and wrapped-pointer
+// instances and zero-initialising constructors.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "codegen/code_gen.h"
 #include "gir/basic_types.h"
 #include "gir/documentation.h"
-#include "gir/field.h"
 
 namespace corvane::gen {
 
@@ -25,8 +23,5 @@ void genZeroStruct(codegen::CodeGen& cg, const gir::Name& name, bool boxed, cons
                    int64_t size);
 void genZeroUnion(codegen::CodeGen& cg, const gir::Name& name, bool boxed, const gir::AllocationOp& calloc,
                   int64_t size);
-
-// Field accessors, their attribute information and the attribute list.
-void genStructOrUnionFields(codegen::CodeGen& cg, const gir::Name& name, const std::vector<gir::Field>& fields);
 
 }  // namespace corvane::gen

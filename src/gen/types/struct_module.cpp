@@ -10,6 +10,7 @@
 #include "gen/types/method.h"
 #include "gen/types/overloading.h"
 #include "gen/types/struct.h"
+#include "gen/types/struct_fields.h"
 #include "util/errors.h"
 
 namespace corvane::gen {

@@ -36,6 +36,7 @@ TEST(GenCallableBody, ThrowingCallReleasesCallScopedCallbacksOnBothBranches) {
             "    (B.CallStack.HasCallStack, MonadIO m) =>\n"
             "    Test.Callbacks.Callback\n"
             "    -> m ()\n"
+            "    -- ^ /(Can throw 'Data.GI.Base.GError.GError')/\n"
             "withCb cb = liftIO $ do\n"
             "    cb' <- Test.Callbacks.mk_Callback (Test.Callbacks.wrap_Callback Nothing cb)\n"
             "    onException (do\n"

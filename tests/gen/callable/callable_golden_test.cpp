@@ -9,14 +9,13 @@
 #include "codegen/symbol_naming.h"
 #include "gen/callable/callable.h"
 #include "gen/types/method.h"
-#include "util/files.h"
+#include "common/golden.h"
 
 namespace corvane::gen::callable_testing {
 namespace {
 
-std::string expected(const std::string& file) {
-  return util::utf8ReadFile(std::string(CORVANE_FIXTURES) + "/gen/" + file);
-}
+// Compares a wrapper with its golden file under fixtures/gen.
+void expectWrapper(const std::string& text, const std::string& file) { test_common::expectGolden("gen/" + file, text); }
 
 std::string functionWrapper(const std::string& ns, const std::string& name) {
   const RealNamespace& real = realNamespace(ns);
@@ -25,21 +24,27 @@ std::string functionWrapper(const std::string& ns, const std::string& name) {
                     [&](CodeGen& cg) { genCCallableWrapper(cg, Name{ns, name}, f.fnSymbol, f.fnCallable); });
 }
 
-class FunctionWrapperGolden : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+// A GLib function and the file of its wrapper.
+struct GoldenFunction {
+  const char* name;
+  const char* file;
+  friend void PrintTo(const GoldenFunction& g, std::ostream* os) { *os << g.name; }
+};
 
-TEST_P(FunctionWrapperGolden, MatchesTheExpectedText) {
-  const auto [name, file] = GetParam();
-  EXPECT_EQ(functionWrapper("GLib", name), expected(file));
+class InstalledFunctionWrapper : public testing::TestWithParam<GoldenFunction> {};
+
+TEST_P(InstalledFunctionWrapper, MatchesItsGoldenFile) {
+  expectWrapper(functionWrapper("GLib", GetParam().name), GetParam().file);
 }
 
-INSTANTIATE_TEST_SUITE_P(GLib, FunctionWrapperGolden,
-                         testing::Values(std::pair{"strv_length", "strv_length.txt"},
-                                         std::pair{"get_user_name", "get_user_name.txt"},
-                                         std::pair{"file_get_contents", "file_get_contents.txt"},
-                                         std::pair{"idle_add", "idle_add.txt"},
-                                         std::pair{"datalist_foreach", "datalist_foreach.txt"}));
+INSTANTIATE_TEST_SUITE_P(GLib, InstalledFunctionWrapper,
+                         testing::Values(GoldenFunction{"strv_length", "strv_length.txt"},
+                                         GoldenFunction{"get_user_name", "get_user_name.txt"},
+                                         GoldenFunction{"file_get_contents", "file_get_contents.txt"},
+                                         GoldenFunction{"idle_add", "idle_add.txt"},
+                                         GoldenFunction{"datalist_foreach", "datalist_foreach.txt"}));
 
-TEST(MethodWrapperGolden, ObjectGetvShiftsItsLengthIndex) {
+TEST(InstalledMethodWrapper, ObjectGetvShiftsItsLengthIndex) {
   const RealNamespace& real = realNamespace("GObject");
   const Name object{"GObject", "Object"};
   const gir::Object& o = real.main.at(object).as<load::APIObject>()->value;
@@ -50,17 +55,17 @@ TEST(MethodWrapperGolden, ObjectGetvShiftsItsLengthIndex) {
   const std::string text = generateIn(real, "GObject.Objects.Object", [&](CodeGen& cg) {
     genCCallableWrapper(cg, Name{"GObject", "Object_getv"}, m->methodSymbol, adjusted);
   });
-  EXPECT_EQ(text, expected("object_getv.txt"));
+  expectWrapper(text, "object_getv.txt");
 }
 
-TEST(DynamicWrapperGolden, TakesTheFunctionPointerFirst) {
+TEST(InstalledDynamicWrapper, TakesTheFunctionPointerFirst) {
   const RealNamespace& real = realNamespace("GLib");
   const Name name{"GLib", "CompareDataFunc"};
   const gir::Callback& cb = real.main.at(name).as<load::APICallback>()->value;
   const std::string text = generateIn(real, "GLib.Callbacks", [&](CodeGen& cg) {
     genDynamicCallableWrapper(cg, name, codegen::callbackCType(codegen::upperName(name)), cb.cbCallable);
   });
-  EXPECT_EQ(text, expected("compare_data_func_dynamic.txt"));
+  expectWrapper(text, "compare_data_func_dynamic.txt");
 }
 
 }  // namespace

@@ -24,12 +24,23 @@ size_t occurrences(const std::string& text, const std::string& needle) {
   return n;
 }
 
+// The next line that starts with `marker` and is followed by the "-- Args:"
+// line of a wrapper header: documentation lines can start with the same
+// words.
+size_t nextHeader(const std::string& text, const std::string& marker, size_t from) {
+  for (size_t pos = text.find(marker, from); pos != std::string::npos; pos = text.find(marker, pos + 1)) {
+    const size_t lineEnd = text.find('\n', pos + 1);
+    if (lineEnd != std::string::npos && text.compare(lineEnd, 10, "\n-- Args: ") == 0) return pos;
+  }
+  return std::string::npos;
+}
+
 // Splits the text into the blocks that start with `marker`: each must hold a
 // foreign import, unless it holds the failure line. Failures are counted
 // apart, since a failed method leaves no marker.
 void tally(const std::string& text, const std::string& marker, const std::string& failure, Tally& t) {
-  for (size_t pos = text.find(marker); pos != std::string::npos;) {
-    const size_t next = text.find(marker, pos + 1);
+  for (size_t pos = nextHeader(text, marker, 0); pos != std::string::npos;) {
+    const size_t next = nextHeader(text, marker, pos + 1);
     const std::string block = text.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
     if (block.find(failure) == std::string::npos) {
       EXPECT_NE(block.find("foreign import ccall \""), std::string::npos) << block.substr(0, 300);

@@ -79,6 +79,7 @@ struct ReturnCase {
   const char* what;
   Callable callable;
   std::string expected;
+  friend void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.what; }
 };
 
 Callable skipping(Callable c) {
@@ -118,23 +119,38 @@ INSTANTIATE_TEST_SUITE_P(
                    "m ((Maybe T.Text, Int32, Maybe T.Text))"}));
 
 TEST(CallableIndices, OutOfRangeEndsTheRunNamingTheCallable) {
-  const std::string fatal = fatalText([&](CodeGen& cg) {
-    genCCallableWrapper(cg, Name{"Test", "f"}, "test_f", callable({callbackArg("cb", iface("Callback"),
-                                                                                 Scope::ScopeTypeCall, 4)}));
-  });
-  EXPECT_NE(fatal.find("test_f: closure of argument \"cb\" index 4 names no argument (the callable has 1)"),
-            std::string::npos)
-      << fatal;
-  // The result's length index is checked like an argument's.
-  const std::string result = fatalText([&](CodeGen& cg) {
-    genCCallableWrapper(cg, Name{"Test", "f"}, "test_f", callable({arg("n", kInt)}, cArray(-2, kInt)));
-  });
-  EXPECT_NE(result.find("test_f: array length of the result index -2 names no argument (the callable has 1)"),
-            std::string::npos)
-      << result;
+  struct Case {
+    Callable callable;
+    std::string expected;
+  };
+  const Arg n = arg("n", kInt);
+  // An index equal to the number of arguments is the first one past the end.
+  const std::vector<Case> cases = {
+      {callable({callbackArg("cb", iface("Callback"), Scope::ScopeTypeCall, 4)}),
+       "test_f: closure of argument \"cb\" index 4 names no argument (the callable has 1)"},
+      {callable({callbackArg("cb", iface("Callback"), Scope::ScopeTypeCall, 1)}),
+       "test_f: closure of argument \"cb\" index 1 names no argument (the callable has 1)"},
+      {callable({callbackArg("cb", iface("Callback"), Scope::ScopeTypeNotified, -1, 2), n}),
+       "test_f: destroy of argument \"cb\" index 2 names no argument (the callable has 2)"},
+      {callable({arg("x", cArray(2, kInt)), n}),
+       "test_f: array length of argument \"x\" index 2 names no argument (the callable has 2)"},
+      // The result's length index is checked like an argument's.
+      {callable({n}, cArray(-2, kInt)), "test_f: array length of the result index -2 names no argument (the callable has 1)"},
+      {callable({n}, cArray(1, kInt)), "test_f: array length of the result index 1 names no argument (the callable has 1)"},
+  };
+  for (const Case& c : cases) {
+    const std::string fatal =
+        fatalText([&](CodeGen& cg) { genCCallableWrapper(cg, Name{"Test", "f"}, "test_f", c.callable); });
+    EXPECT_NE(fatal.find(c.expected), std::string::npos) << "wanted: " << c.expected << "\ngot: " << fatal;
+  }
   // Operations called without the entry's check name the arguments instead.
-  const std::string direct = module_testing::fatalText([] { arrayLengths(callable({arg("x", cArray(-2, kInt))})); });
-  EXPECT_NE(direct.find("Array length index -2 names no argument of the callable (x)"), std::string::npos) << direct;
+  for (const int64_t index : {-2, 1}) {
+    const std::string direct =
+        module_testing::fatalText([&] { arrayLengths(callable({arg("x", cArray(index, kInt))})); });
+    EXPECT_NE(direct.find("Array length index " + std::to_string(index) + " names no argument of the callable (x)"),
+              std::string::npos)
+        << direct;
+  }
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ TEST(GenCCallableWrapper, ForeignImportLines) {
       "    Ptr (Ptr GError) ->                     -- error\n"
       "    IO CInt\n"
       "\n"
+      "-- | /No description available in the introspection data./\n"
       "f ::\n"))
       << wrapper;
   EXPECT_TRUE(contains(wrapper, "_ <- propagateGError $ test_f cb' count rect\n")) << wrapper;

@@ -35,6 +35,11 @@ TEST(InterfaceModule, PlainInterfaceGetsItsOwnClass) {
                        "-- | Type class for types which implement t'Plain'.\n"
                        "class (ManagedPtrNewtype o, O.IsDescendantOf Plain o) => IsPlain o\n"
                        "instance (ManagedPtrNewtype o, O.IsDescendantOf Plain o) => IsPlain o\n"
+                       "-- XXX Wrapping a foreign struct/union with no known destructor or size, leak?\n"
+                       "instance BoxedPtr Plain where\n"
+                       "    boxedPtrCopy = return\n"
+                       "    boxedPtrFree = \\_x -> return ()\n"
+                       "\n"
                        "-- XXX Skipping property generation for non-GObject interface\n"
                        "\n"
                        "\n"
@@ -43,7 +48,7 @@ TEST(InterfaceModule, PlainInterfaceGetsItsOwnClass) {
   EXPECT_FALSE(contains(t, "foreign import"));
   EXPECT_TRUE(contains(bootText(m), "class (ManagedPtrNewtype o, O.IsDescendantOf Plain o) => IsPlain o\n"
                                     "instance (ManagedPtrNewtype o, O.IsDescendantOf Plain o) => IsPlain o\n"));
-  EXPECT_EQ(exportSymbols(m), (std::vector<std::string>{"Plain(..)", "IsPlain"}));
+  EXPECT_EQ(exportSymbols(m), (std::vector<std::string>{"Plain(..)", "IsPlain", "ResolvePlainMethod"}));
 
   plain.ifProperties.clear();
   apis.insert_or_assign(nm("Test", "Plain"), load::APIInterface{plain});
@@ -88,7 +93,9 @@ TEST(InterfaceModule, MethodsThatAreNamespaceFunctionsAreSkipped) {
   };
   EXPECT_EQ(comments(m), (std::vector<std::string>{"XXX Could not generate method Iface::moved", error("test_moved"),
                                                    "XXX Could not generate method Iface::own", error("test_own")}));
-  EXPECT_FALSE(contains(text(m), "shared"));
+  // Skipped without a trace, though the method list still names it.
+  EXPECT_FALSE(contains(text(m), "Iface::shared"));
+  EXPECT_TRUE(contains(text(m), "    ResolveIfaceMethod \"shared\" o = IfaceSharedMethodInfo\n"));
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gen/types/function.h"
 #include "gen/module_fixture.h"
+#include "util/errors.h"
 
 namespace corvane::gen {
 namespace {
@@ -42,6 +45,43 @@ TEST(AdjustMethodCallable, OrdinaryMethodsCountTheInstanceArgument) {
   EXPECT_TRUE(adjusted.args[0].mayBeNull);
   EXPECT_EQ(adjustMethodCallable(nm("T", "Foo"), method(nm("T", "x"), "x", MethodType::OrdinaryMethod), false).args,
             std::vector<Arg>{});
+}
+
+TEST(AdjustMethodCallable, IndicesThatNameNoDeclaredArgumentEndTheRunUnshifted) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  const Type intType = gir::basic(gir::BasicType::TInt);
+  struct Case {
+    gir::Callable declared;
+    std::string message;
+  };
+  const auto self = arg("self", gir::interfaceType("T", "Foo"));
+  const std::vector<Case> cases = {
+      // Equal to the count of declared arguments: one past the last.
+      {callable({self, arg("n", intType), arg("cb", intType, Direction::DirectionIn, 2)}),
+       "t_foo_set: closure of argument \"cb\" index 2 names no argument (the method has 2 besides the instance)"},
+      {callable({self, arg("cb", intType, Direction::DirectionIn, kMax)}),
+       "t_foo_set: closure of argument \"cb\" index 9223372036854775807 names no argument (the method has 1 "
+       "besides the instance)"},
+      {callable({self, arg("cb", intType, Direction::DirectionIn, 0, kMax)}),
+       "t_foo_set: destroy of argument \"cb\" index 9223372036854775807 names no argument (the method has 1 "
+       "besides the instance)"},
+      {callable({self, arg("data", cArray(kMax))}),
+       "t_foo_set: array length of argument \"data\" index 9223372036854775807 names no argument (the method has "
+       "1 besides the instance)"},
+      {callable({self, arg("n", intType)}, cArray(kMax)),
+       "t_foo_set: array length of the result index 9223372036854775807 names no argument (the method has 1 "
+       "besides the instance)"},
+      {callable({}, cArray(0)),
+       "t_foo_set: array length of the result index 0 names no argument (the method has 0 besides the instance)"},
+  };
+  for (const Case& c : cases) {
+    const gir::Method m = method(nm("T", "set"), "t_foo_set", MethodType::OrdinaryMethod, c.declared);
+    EXPECT_EQ(fatalText([&] { adjustMethodCallable(nm("T", "Foo"), m, false); }), util::terrorText(c.message));
+  }
+  // Indices below -1 are left to the wrapper's own check.
+  const gir::Method negative =
+      method(nm("T", "set"), "t_foo_set", MethodType::OrdinaryMethod, callable({self, arg("data", cArray(-5))}));
+  EXPECT_EQ(adjustMethodCallable(nm("T", "Foo"), negative, false).args[1].argType, cArray(-5));
 }
 
 TEST(AdjustMethodCallable, ConstructorsAndMemberFunctions) {

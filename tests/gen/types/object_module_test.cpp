@@ -46,16 +46,20 @@ TEST(ObjectModule, GObjectClass) {
                     "type instance O.ParentTypes Widget = '[GObject.Object.Object, Gtk.Buildable.Buildable]\n",
                     "toWidget = MIO.liftIO . B.ManagedPtr.unsafeCastTo Widget\n",
                     "then P.Just <$> B.ManagedPtr.newObject Widget ptr\n",
-                    // method list, property labels and signal list blocks
-                    "#if defined(ENABLE_OVERLOADING)\n#endif\n\n#if defined(ENABLE_OVERLOADING)\n#endif\n\n"
-                    "#if defined(ENABLE_OVERLOADING)\n#endif\n\n",
-                    "-- XXX Could not generate method Widget::show\n" + unresolvedComment("gtk_widget_show", "Gtk"),
-                    "#if defined(ENABLE_OVERLOADING)\n#endif\n\n",
-                    "-- XXX Could not generate method Widget::hide\n" + unresolvedComment("gtk_widget_hide", "Gtk")});
+                    // method list, then the signal list
+                    "#if defined(ENABLE_OVERLOADING)\ntype family ResolveWidgetMethod",
+                    "    ResolveWidgetMethod \"hide\" o = WidgetHideMethodInfo\n"
+                    "    ResolveWidgetMethod \"show\" o = WidgetShowMethodInfo\n",
+                    "#if defined(ENABLE_OVERLOADING)\ntype instance O.SignalList Widget = WidgetSignalList\n",
+                    "-- XXX Could not generate method Widget::show\n" + unresolvedComment("gtk_widget_show", "Gtk") +
+                        "#if defined(ENABLE_OVERLOADING)\n-- XXX: Dummy instance",
+                    "-- XXX Could not generate method Widget::hide\n" + unresolvedComment("gtk_widget_hide", "Gtk") +
+                        "#if defined(ENABLE_OVERLOADING)\n-- XXX: Dummy instance"});
   EXPECT_FALSE(contains(t, "gv_get_"));
   EXPECT_FALSE(contains(t, "-- method "));
-  // Failed methods leave no export.
-  EXPECT_EQ(exportSymbols(m), (std::vector<std::string>{"Widget(..)", "IsWidget", "toWidget"}));
+  // Failed methods export only their placeholder information types.
+  EXPECT_EQ(exportSymbols(m), (std::vector<std::string>{"Widget(..)", "IsWidget", "toWidget", "ResolveWidgetMethod",
+                                                        "WidgetShowMethodInfo", "WidgetHideMethodInfo"}));
   EXPECT_TRUE(contains(bootText(m), "newtype Widget = Widget (SP.ManagedPtr Widget)\n"));
 }
 
@@ -74,8 +78,14 @@ TEST(ObjectModule, ClassWithItsOwnValueFunctions) {
                     "    gvalueSet_ gv P.Nothing = gv_set_g_value_set_thing gv (FP.nullPtr :: FP.Ptr Thing)\n",
                     "        ptr <- gv_get_g_value_get_thing gv :: IO (FP.Ptr Thing)\n",
                     "        then P.Just <$> B.ManagedPtr.newPtr Thing ptr\n",
-                    // method list block, then the (empty) wrapped-pointer group
-                    "#if defined(ENABLE_OVERLOADING)\n#endif\n\n\n"});
+                    // method list block, then the wrapped-pointer group in
+                    // a group of its own
+                    "#if defined(ENABLE_OVERLOADING)\ntype family ResolveThingMethod", "#endif\n\n#endif\n\n"
+                    "-- XXX Wrapping a foreign struct/union with no known destructor or size, leak?\n"
+                    "instance BoxedPtr Thing where\n"
+                    "    boxedPtrCopy = return\n"
+                    "    boxedPtrFree = \\_x -> return ()\n\n\n"});
+  EXPECT_FALSE(contains(t, "SignalList"));
   EXPECT_FALSE(contains(t, "instance B.Types.GObject"));
 }
 

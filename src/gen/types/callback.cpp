@@ -1,0 +1,124 @@
+#include "gen/types/callback.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "codegen/symbol_naming.h"
+#include "doc/haddock.h"
+#include "gen/callable/callable.h"
+#include "gen/callable/callable_signature.h"
+#include "gen/callable/caller_allocates.h"
+#include "gen/types/callback_types.h"
+#include "gen/types/callback_wrapper.h"
+#include "marshal/conversion.h"
+#include "marshal/type_queries.h"
+#include "util/show.h"
+#include "util/text.h"
+
+namespace corvane::gen {
+
+using codegen::CodeGen;
+using gir::Arg;
+
+std::string blockCommentSafe(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    const bool opens = text[i] == '{' && i + 1 < text.size() && text[i + 1] == '-';
+    const bool closes = text[i] == '-' && i + 1 < text.size() && text[i + 1] == '}';
+    if (opens || closes) out += ' ';
+  }
+  return out;
+}
+
+namespace {
+
+// "drop_closures_X": the callback without closure arguments made into one
+// that takes and ignores them.
+void genClosureDropper(CodeGen& cg, const std::string& x, const gir::Callable& callable) {
+  const std::vector<Arg> withClosures = callableHInArgs(callable, marshal::ExposeClosures::WithClosures).first;
+  const std::vector<Arg> without = callableHInArgs(callable, marshal::ExposeClosures::WithoutClosures).first;
+  std::vector<std::string> params;
+  std::vector<std::string> passed;
+  for (const Arg& a : withClosures) {
+    const bool kept = std::find(without.begin(), without.end(), a) != without.end();
+    params.push_back(kept ? codegen::escapedArgName(a) : "_");
+    if (kept) passed.push_back(codegen::escapedArgName(a));
+  }
+  const std::string dropper = codegen::callbackDropClosures(x);
+  cg.group([&] {
+    exportCallbackSymbol(cg, x, dropper);
+    doc::writeHaddock(cg, doc::RelativeDocPosition::DocBeforeSymbol,
+                      "A simple wrapper that ignores the closure arguments.");
+    cg.line(dropper + " :: " + x + " -> " + codegen::callbackHTypeWithClosures(x));
+    cg.line(dropper + " _f " + util::joinWith(" ", params) + " = _f " + util::joinWith(" ", passed));
+  });
+}
+
+// "genClosure_X": the callback wrapped into a GClosure.
+void genClosureGenerator(CodeGen& cg, const std::string& x, const std::string& cType, const gir::Callable& callable) {
+  const std::string generator = codegen::callbackClosureGenerator(x);
+  cg.group([&] {
+    exportCallbackSymbol(cg, x, generator);
+    doc::writeHaddock(cg, doc::RelativeDocPosition::DocBeforeSymbol, "Wrap the callback into a `GClosure`.");
+    cg.group([&] {
+      cg.line(generator + " :: MonadIO m => " + x + " -> m (GClosure " + cType + ")");
+      cg.line(generator + " cb = liftIO $ do");
+      cg.indent([&] {
+        const std::string v = genCallbackWrapping(cg, callable, "cb", x, WrapperForm::Callback);
+        cg.line(codegen::callbackWrapperAllocator(x) + " " + v + " >>= B.GClosure.newGClosure");
+      });
+    });
+  });
+}
+
+void genCallbackBody(CodeGen& cg, const gir::Name& name, const gir::Callback& callback,
+                     const gir::Callable& fixed) {
+  const std::string x = codegen::upperName(name);
+  const std::string cType = genCallbackCType(cg, x, fixed, x, std::nullopt);
+  genDynamicCallableWrapper(cg, name, cType, callback.cbCallable);
+  exportCallbackSymbol(cg, x, codegen::callbackDynamicWrapper(x));
+  genWrapperAllocator(cg, x, x, false);
+  doc::deprecatedPragma(cg, x, fixed.callableDeprecated);
+  genHaskellCallbackType(cg, x, fixed, x, marshal::ExposeClosures::WithoutClosures, false,
+                         callback.cbDocumentation);
+  if (marshal::callableHasClosures(fixed)) {
+    genHaskellCallbackType(cg, x, fixed, x, marshal::ExposeClosures::WithClosures, false, callback.cbDocumentation);
+    genClosureDropper(cg, x, fixed);
+  }
+  if (fixed.callableThrows) {
+    cg.line("-- No Haskell->C wrapper generated since the function throws.");
+    cg.blank();
+    return;
+  }
+  genClosureGenerator(cg, x, cType, fixed);
+  genWrapperFunction(cg, x, fixed, x, WrapperForm::Callback);
+}
+
+}  // namespace
+
+void genCallback(CodeGen& cg, const gir::Name& name, const gir::Callback& callback) {
+  const std::string x = codegen::upperName(name);
+  const gir::Callable fixed = fixupCallerAllocates(callback.cbCallable);
+  const std::string dump = blockCommentSafe(util::ppShow(fixed));
+  cg.line("-- callback " + x);
+  cg.line("{- " + dump + "\n-}");
+  if (fixed.skipReturn) {
+    cg.group([&] {
+      cg.line("-- XXX Skipping callback " + x);
+      cg.line("{- Callbacks skipping return unsupported :\n" + blockCommentSafe(util::ppShow(name)) + "\n" + dump +
+              "-}");
+    });
+    return;
+  }
+  cg.handleCGExc(
+      [&](const codegen::CGError& e) {
+        cg.line("-- XXX Could not generate callback wrapper for " + x);
+        cg.printCGError(e);
+      },
+      [&] { genCallbackBody(cg, name, callback, fixed); });
+}
+
+}  // namespace corvane::gen

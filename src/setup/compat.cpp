@@ -1,0 +1,72 @@
+#include "setup/compat.h"
+
+#include <filesystem>
+
+#include "codegen/project_info.h"
+#include "setup/binding.h"
+#include "util/errors.h"
+#include "util/files.h"
+#include "util/paths.h"
+#include "util/show.h"
+#include "util/text.h"
+
+namespace corvane::setup {
+
+std::string genCompatModule(std::string_view package, std::string_view module) {
+  const std::string p(package);
+  const std::string m(module);
+  const std::string link = "[" + p + "](" + codegen::packageIndexPage(p) + ")";
+  std::string out;
+  out += "{-# LANGUAGE PackageImports #-}\n";
+  out += "{- | This is a backwards-compatibility module re-exporting the contents of the \n";
+  out += m + " module in the " + link + " package.\n";
+  out += "\n";
+  out += "The link below will take you to the relevant entry in the " + link + " documentation.\n";
+  out += "-}\n";
+  out += "module " + m + " (\n";
+  out += "  module X) where\n";
+  out += "\n";
+  out += "import \"" + p + "\" " + m + " as X\n";
+  return out;
+}
+
+std::string compatModuleFile(const std::string& module) {
+  const std::vector<std::string> components = util::splitOn('.', module);
+  for (const std::string& c : components) {
+    if (!util::isSafePathComponent(c)) {
+      util::fatal("The module name " + util::quoteString(module) +
+                  " cannot name a file under the current directory.");
+    }
+  }
+  return util::joinWith("/", components) + ".hs";
+}
+
+LocalBuildInfo configureCompat(const std::string& package, const std::vector<std::string>& modules,
+                               std::pair<GenericPackageDescription, HookedBuildInfo> description,
+                               const ConfigFlags& flags) {
+  // Every name is checked before the first file is written.
+  std::vector<std::string> files;
+  for (const std::string& m : modules) files.push_back(compatModuleFile(m));
+  for (size_t i = 0; i < modules.size(); ++i) {
+    if (const auto dir = std::filesystem::path(files[i]).parent_path(); !dir.empty())
+      std::filesystem::create_directories(dir);
+    util::utf8WriteFile(files[i], genCompatModule(package, modules[i]));
+  }
+  return configureWithModules(std::move(description), flags, modules);
+}
+
+void setupCompatWrapper(const std::string& package, const std::vector<std::string>& modules) {
+  setupCompatWrapper(package, modules, getArgs());
+}
+
+void setupCompatWrapper(const std::string& package, const std::vector<std::string>& modules,
+                        const std::vector<std::string>& args) {
+  defaultMainWithHooksArgs(
+      withConfHook([package, modules](std::pair<GenericPackageDescription, HookedBuildInfo> description,
+                                       const ConfigFlags& flags) {
+        return configureCompat(package, modules, std::move(description), flags);
+      }),
+      args);
+}
+
+}  // namespace corvane::setup

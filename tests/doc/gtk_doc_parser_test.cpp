@@ -1,0 +1,177 @@
+#include "doc/gtk_doc_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "common/fatal_text.h"
+#include "doc/doc_test_util.h"
+#include "doc/token_loop.h"
+#include "util/errors.h"
+
+namespace corvane::doc {
+namespace {
+
+using namespace codegen;
+using namespace test;
+
+TEST(ParseGtkDoc, WhatMustWork) {
+  const GtkDoc a = D({L("a")}), b = D({L("b")}), c = D({L("c")});
+  expectParses({
+      {"", {}},
+      {"   ", {L("   ")}},
+      {"a\u0098", {L("a\u0098")}},
+      {"a<!-- x -->b", {L("a"), Comment{" x "}, L("b")}},
+      {"a <!-- x --> b", {L("a <!-- x --> b")}},
+      {"\\#foo \\@bar", {L("#foo @bar")}},
+      {"`a\\`b", {Verbatim{"a\\"}, L("b")}},
+      {"|[<!-- language=\"C\" -->\ncode\n]|", {Code("C", "\ncode\n")}},
+      {"foo ```c\nx\n```", {L("foo"), Code("c", "x")}},
+      {"```\n```", {L("``"), Verbatim{"\n"}, L("``")}},
+      {"[a[b](c)", {ExternalLink{Link{"a[b", "c"}}}},
+      {"![](x.png)", {Image{Link{"", "x.png"}}}},
+      {"x\n- a\n  b\n- c", {L("x\n"), UL({D({L("a\nb")}), c})}},
+      {"- a\n  - b\n- c", {UL({a}), L("\n"), UL({b}), L("\n"), UL({c})}},
+      {"1. a\n2. b", {NumberedList{{{"1", a}, {"2", b}}}}},
+      {"## Usage ##\n", {Header(2, {L("Usage ")})}},
+      {"## T\n- a", {Header(2, {L("T")}), L("- a")}},
+      {"foo\u0098- a", {L("foo"), UL({a})}},
+  });
+  EXPECT_EQ(util::tshow(parseStrippedGtkDoc("   ")), shown({}));
+}
+
+TEST(ParseGtkDoc, DriverCleanUp) {
+  expectParses({
+      // Prose comes out of many steps as one literal.
+      {"Hello, world.", {L("Hello, world.")}},
+      // A first construct leaves the marker as a literal of its own, removed.
+      {"`v` x", {Verbatim{"v"}, L(" x")}},
+      // Only the first token loses its U+0098.
+      {"(\u0098a `v` \u0098b", {L("(a "), Verbatim{"v"}, L(" \u0098b")}},
+      {"\u0098", {L("")}},
+      // Literals on either side of a reference, comment or code span stay apart.
+      {"see f() now", {L("see "), Fn("f"), L(" now")}},
+      // Literals before a list are not merged into the items.
+      {"x\n- a", {L("x\n"), UL({D({L("a")})})}},
+  });
+  EXPECT_EQ(util::tshow(parseStrippedGtkDoc(" \t\u00a0\n a ")), shown({L("a ")}));
+  EXPECT_EQ(util::tshow(parseStrippedGtkDoc("")), shown({}));
+}
+
+TEST(CoalesceLiterals, MergesRunsOnly) {
+  const std::vector<Token> in = {L("a"), L("b"), Comment{"c"}, L("d"), L(""), L("e"), Verbatim{"f"}};
+  EXPECT_EQ(util::tshow(D(coalesceLiterals(in))), shown({L("ab"), Comment{"c"}, L("de"), Verbatim{"f"}}));
+  const std::vector<Token> nested = {UL({D({L("a")})}), L("b")};
+  EXPECT_EQ(coalesceLiterals(nested), nested);
+}
+
+TEST(GtkDocParseFailure, FatalMessage) {
+  const std::string text = test_common::fatalText([] { gtkDocParseFailure({{"a", "b"}, "x"}, "\u0098in\u0098put"); });
+  EXPECT_EQ(text, util::terrorText("gtk-doc parsing failed with error \"a > b: x\" on the input \"input\""));
+  const std::string bare = test_common::fatalText([] { gtkDocParseFailure({{}, "x"}, "\u0098\"q\""); });
+  EXPECT_EQ(bare, util::terrorText("gtk-doc parsing failed with error \"x\" on the input \"\"q\"\""));
+}
+
+std::string nestedLists(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "- ";
+  return text + "a";
+}
+
+TEST(ParseGtkDoc, NestingIsBounded) {
+  GtkDoc doc = parseGtkDoc(nestedLists(maxDocumentNesting));
+  int depth = 0;
+  while (!doc.tokens.empty() && doc.tokens[0].is<UnnumberedList>()) {
+    GtkDoc inner = doc.tokens[0].as<UnnumberedList>()->items.at(0);
+    doc = std::move(inner);
+    ++depth;
+  }
+  EXPECT_EQ(depth, maxDocumentNesting);
+  EXPECT_EQ(util::tshow(doc), shown({L("a")}));
+
+  const std::string deep = nestedLists(maxDocumentNesting + 1);
+  EXPECT_EQ(test_common::fatalText([&] { parseGtkDoc(deep); }),
+            util::terrorText("gtk-doc parsing failed with error \"documentation nested too deeply\" on the input \"" +
+                             deep + "\""));
+  // Header titles count as nesting too.
+  std::string headed = "# " + nestedLists(maxDocumentNesting) + "\n";
+  EXPECT_TRUE(test_common::fatalText([&] { parseGtkDoc(headed); }).find("nested too deeply") != std::string::npos);
+}
+
+TEST(TokenLoop, TableOrderAndFirstBytes) {
+  std::vector<std::string> names;
+  for (const auto& a : tokenAlternatives()) names.emplace_back(a.name);
+  ASSERT_GE(names.size(), 10u);
+  const std::vector<std::string> tail(names.end() - 9, names.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"parseBackslashEscape", "parseCodeBlock", "parseFencedCodeBlock",
+                                            "parseVerbatim", "parseExternalLink", "parseImage", "parseLineStartBlock",
+                                            "parseComment", "parseLiteralText"}));
+  EXPECT_EQ(names.front(), "parseOldFunctionRef");
+}
+
+// Random texts made of the pieces the grammar reacts to.
+std::string randomText(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {
+      "\n", "\n", " ", "  ", "\t", "- ", "-", "1. ", "12", ".", "# ", "#", "##", "[", "]", "](", "(", ")", "()",
+      "!", "![", "<!--", "-->", "<", "`", "```", "|[", "]|", "\\", "@", "%", ":", "::", "a", "word", "_x", "\"",
+      "language=\"C\"", "\u0098", "\u00a0", "\u00e9", "\r", "*", "|"};
+  std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(0, 40);
+  std::string text;
+  for (int n = length(rng); n > 0; --n) text += pieces[pick(rng)];
+  return text;
+}
+
+TEST(TokenLoop, DispatchAgreesWithTryingAllInOrder) {
+  std::mt19937 rng(20240613);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text = randomText(rng);
+    const GtkDoc dispatched = parseGtkDoc(text);
+    Nesting tryAll;
+    tryAll.choice = AlternativeChoice::TryAll;
+    ASSERT_EQ(util::tshow(dispatched), util::tshow(parseGtkDocWith(text, tryAll))) << util::tshow(text);
+    ASSERT_TRUE(wellFormed(dispatched, text.find("\u0098") == std::string::npos)) << util::tshow(text);
+  }
+}
+
+size_t workOf(const std::string& text) {
+  size_t work = 0;
+  Nesting counted;
+  counted.work = &work;
+  parseGtkDocWith(text, counted);
+  return work;
+}
+
+// The work done (alternatives tried and bytes scanned) grows with the text,
+// not with its square, on texts where a naive reading rescans.
+TEST(TokenLoop, WorkStaysLinear) {
+  const auto perByte = [](const std::string& text) { return workOf(text) / text.size(); };
+  const std::vector<std::string> texts = {
+      std::string(20000, '\n'),
+      [] {
+        std::string t;
+        for (int i = 0; i < 5000; ++i) t += "x<!--";
+        return t;
+      }(),
+      std::string(20000, '\n') + "# " + std::string(20000, ' '),
+      std::string(20000, '\n') + std::string(20000, ' ') + "x",
+      std::string(10000, '[') + std::string(10000, '`') + std::string(10000, '|') + "|[" + std::string(5000, '!'),
+      [] {
+        std::string t;
+        for (int i = 0; i < 3000; ++i) t += "```x\na";
+        return t;
+      }(),
+      [] {
+        std::string t;
+        for (int i = 0; i < 3000; ++i) t += "- a\nd\n";
+        return t + "- a\n  b\n";
+      }(),
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text.substr(0, 12));
+    EXPECT_LT(perByte(text), 40u);
+  }
+}
+
+}  // namespace
+}  // namespace corvane::doc
