@@ -2,6 +2,8 @@
 # Installs every Debian package that building corvane, running its tests and
 # generating real bindings needs. Safe to run again: packages already present
 # are left alone and nothing is downloaded when all of them are installed.
+# Usage: scripts/setup.sh [PACKAGE...] (the packages given instead, as
+# scripts/fuzz.sh asks for Clang)
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,7 @@ packages=(
   libgtk-4-dev libgtk-3-dev
   ghc ccache
 )
+[ "$#" -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -28,7 +28,7 @@ std::optional<bool> applyOperator(const std::string& op, const Version& installe
 
 // The steps run in this order and the first failure ends the comparison:
 // word count, required version, pkg-config, installed version, operator.
-util::Result<bool> pkgConfigCondition(const std::vector<std::string>& args) {
+util::Result<bool> pkgConfigCondition(const std::vector<std::string>& args, bool external) {
   if (args.size() != 3)
     return util::ErrorText{"Syntax for `pkg-config-version' is \"pkg op version\", got \"" + util::tshow(args) +
                            "\"."};
@@ -36,6 +36,8 @@ util::Result<bool> pkgConfigCondition(const std::vector<std::string>& args) {
   const std::string& op = args[1];
   util::Result<Version> required = versionFromText(args[2]);
   if (!required) return util::ErrorText{required.error()};
+  if (!external)
+    return util::ErrorText{"Cannot run pkg-config for \"" + package + "\": this text is read without running programs."};
   const PkgConfigResult found = tryPkgConfig(package);
   if (!found) return util::ErrorText{"Could not determine pkg-config version for \"" + package + "\"."};
   util::Result<Version> installed = versionFromText(found->second);
@@ -47,14 +49,14 @@ util::Result<bool> pkgConfigCondition(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ParseResult parseIf(std::string_view rest, const ParserState& state) {
+ParseResult parseIf(std::string_view rest, const ParserState& state, bool external) {
   const std::vector<std::string> words = splitWords(rest);
   const std::optional<OSType> os = words.size() == 1 ? osFromWord(words[0]) : std::nullopt;
   bool value = false;
   if (os) {
     value = *os == hostOS;
   } else if (!words.empty() && words[0] == "pkg-config-version") {
-    util::Result<bool> condition = pkgConfigCondition(std::vector<std::string>(words.begin() + 1, words.end()));
+    util::Result<bool> condition = pkgConfigCondition(std::vector<std::string>(words.begin() + 1, words.end()), external);
     if (!condition) return failWith(condition.error());
     value = condition.value();
   } else {

@@ -11,8 +11,9 @@
 namespace corvane::overrides {
 
 // linux | osx | windows | pkg-config-version <package> <op> <version>, with
-// op one of == /= >= > <= <. A version comparison runs pkg-config once.
-ParseResult parseIf(std::string_view rest, const ParserState& state);
+// op one of == /= >= > <= <. A version comparison runs pkg-config once, or
+// fails in its place when `external` is false.
+ParseResult parseIf(std::string_view rest, const ParserState& state, bool external = true);
 
 // The rest is what follows the five letters of "endif": it must hold no word.
 ParseResult parseEndif(std::string_view rest, const ParserState& state);

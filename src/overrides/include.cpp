@@ -13,6 +13,7 @@ namespace corvane::overrides {
 
 ParseResult parseInclude(std::string_view pathText, const ParserState& state, IncludeChain& chain) {
   const std::string path(pathText);
+  if (!chain.external) return failWith("Cannot include '" + path + "': this text is read without its includes.");
   const std::string text = util::utf8ReadFile(path);
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) throw std::system_error(errno, std::generic_category(), path);

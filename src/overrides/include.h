@@ -16,11 +16,16 @@ namespace corvane::overrides {
 // error text instead of recursing without end.
 struct IncludeChain {
   std::vector<std::pair<dev_t, ino_t>> files;
+  // Whether the text may reach outside itself. When not, an include line and
+  // a pkg-config condition fail with an error text, and no file is read and
+  // no program started.
+  bool external = true;
 };
 
-// `path` is used unchanged, relative to the working directory. A file that
-// cannot be read raises std::system_error; one that is not a regular file (a
-// FIFO, a device) or is not valid UTF-8 ends the run.
+// `path` is used unchanged, relative to the working directory. Refused with
+// an error text when the chain allows nothing external. A file that cannot
+// be read raises std::system_error; one that is not a regular file (a FIFO, a
+// device) or is not valid UTF-8 ends the run.
 // Errors of the included text come back as "Error when parsing included
 // '<path>': <error>".
 ParseResult parseInclude(std::string_view path, const ParserState& state, IncludeChain& chain);

@@ -38,6 +38,10 @@ ParseResult unguarded(std::string_view rest, const ParserState& state, IncludeCh
   return H(rest, state);
 }
 
+ParseResult ifLine(std::string_view rest, const ParserState& state, IncludeChain& chain) {
+  return parseIf(rest, state, chain.external);
+}
+
 struct Directive {
   std::string_view keyword;  // matched at the start of the stripped line
   LineHandler handler;
@@ -58,7 +62,7 @@ constexpr Directive kDirectives[] = {
     {"add-node ", guarded<parseAddNode>},
     {"delete-node ", guarded<parseDeleteNode>},
     {"C-docs-url ", guarded<parseDocsURL>},
-    {"if ", unguarded<parseIf>},
+    {"if ", ifLine},
     {"endif", unguarded<parseEndif>},
     {"include ", guardedInclude},
 };
@@ -102,6 +106,11 @@ util::Result<load::Overrides> parseOverridesIn(std::string_view text, IncludeCha
 
 util::Result<load::Overrides> parseOverrides(std::string_view text) {
   IncludeChain chain;
+  return parseOverridesIn(text, chain);
+}
+
+util::Result<load::Overrides> parseOverridesSelfContained(std::string_view text) {
+  IncludeChain chain{{}, false};
   return parseOverridesIn(text, chain);
 }
 

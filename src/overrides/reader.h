@@ -20,6 +20,11 @@ namespace corvane::overrides {
 // read and a pkg-config that cannot be started raise std::system_error.
 util::Result<load::Overrides> parseOverrides(std::string_view text);
 
+// The same for a text read on its own, as a fuzzer feeds it: an include line
+// or a pkg-config condition fails with an error text, and nothing outside the
+// text is read or run.
+util::Result<load::Overrides> parseOverridesSelfContained(std::string_view text);
+
 // The same, inside the includes of `chain`.
 util::Result<load::Overrides> parseOverridesIn(std::string_view text, IncludeChain& chain);
 

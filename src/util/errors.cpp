@@ -16,7 +16,7 @@ std::string sgr(const char* params) { return std::string("\x1b[") + params + "m"
 
 }  // namespace
 
-void fatal(std::string text, std::source_location where) { throw FatalError(std::move(text), where); }
+void fatal(std::string text, SourceLocation where) { throw FatalError(std::move(text), where); }
 
 std::string terrorText(std::string_view message) {
   std::string text = sgr("1;91") + "ERROR: " + sgr("97");
@@ -25,7 +25,7 @@ std::string terrorText(std::string_view message) {
   return text;
 }
 
-void terror(std::string_view message, std::source_location where) {
+void terror(std::string_view message, SourceLocation where) {
   throw FatalError(terrorText(message), where);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "fake_pkg_config.h"
 #include "overrides/reader.h"
 #include "util/errors.h"
 #include "util/files.h"
@@ -131,6 +132,26 @@ TEST_F(Include, FilesThatAreNotRegularEndTheRunNamingThePath) {
       EXPECT_EQ(e.text(), "Input file \"" + path + "\" is not a regular file.");
     }
   }
+}
+
+// A text read on its own reaches nothing outside it, in active blocks or not,
+// and the same text read by the command does.
+TEST_F(Include, SelfContainedTextsReadNoFileAndRunNoProgram) {
+  corvane::testing::FakePkgConfig fake;
+  fake.set("glib", "2.78.0\n");
+  file("a.ovr", "namespace A\nseal S\n");
+  EXPECT_EQ(parseOverridesSelfContained("namespace N\ninclude a.ovr").error(),
+            "Cannot include 'a.ovr': this text is read without its includes.");
+  for (const char* text : {"if pkg-config-version glib >= 1.0\nendif", "if osx\nif pkg-config-version glib >= 1\n"})
+    EXPECT_EQ(parseOverridesSelfContained(text).error(),
+              "Cannot run pkg-config for \"glib\": this text is read without running programs.");
+  EXPECT_TRUE(fake.calls().empty());
+  // Conditions that need no program still hold.
+  const auto r = parseOverridesSelfContained("if linux\nnamespace N\nseal S\nendif\nif windows\nseal T\nendif\n");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r.value().sealedStructs, (std::set<Name>{{"N", "S"}}));
+  ASSERT_TRUE(parseOverrides("include a.ovr\nif pkg-config-version glib >= 1.0\nendif"));
+  EXPECT_EQ(fake.calls().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with Clang, in a build directory
+# of their own, and runs each for a while from seeds made on the spot: the
+# small GIR files of /usr/share/gir-1.0 and the fixtures, and the project's
+# overrides files. Fails when a target finds a crash, a leak, a timeout or
+# runs out of memory, and names the input that reproduces it.
+#
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+#   SECONDS per target (default 30). TARGET is the name of a
+#   tests/fuzz/<name>_fuzz.cpp (gir, overrides, ...); default: all of them.
+#   BUILD_DIR (default build-fuzz) keeps the build, each target's growing
+#   corpus (corpus/<target>), its findings (findings/<target>) and the log of
+#   its last run (logs/<target>.log). A target's dictionary is
+#   tests/fuzz/<target>.dict when there is one.
+#
+# Reproduce a finding: BUILD_DIR/fuzz/fuzz_<target> FILE
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-30}
+shift || true
+build=${BUILD_DIR:-"$root/build-fuzz"}
+gir_dir=${GIR_DIR:-/usr/share/gir-1.0}
+gir_seed_max_kb=200
+
+# ---- Clang and its fuzzer runtime -------------------------------------------
+"$root/scripts/setup.sh" clang libclang-rt-14-dev
+
+# ---- Build ------------------------------------------------------------------
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCORVANE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target corvane_fuzz
+
+if [ "$#" -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for f in "$root"/tests/fuzz/*_fuzz.cpp; do
+    name=$(basename "$f" _fuzz.cpp)
+    targets+=("$name")
+  done
+fi
+
+# ---- Seeds ------------------------------------------------------------------
+# Writes the seeds of a target into the directory given; a target without
+# seeds starts from nothing.
+seeds() {
+  local target=$1 out=$2 f
+  case "$target" in
+    gir)
+      find "$gir_dir" -maxdepth 1 -name '*.gir' -size -"$gir_seed_max_kb"k -exec cp -t "$out" {} +
+      find "$root/tests/fixtures" -name '*.gir' -exec cp -t "$out" {} +
+      ;;
+    overrides)
+      for f in "$root"/scripts/overrides/*.overrides "$root"/tests/fixtures/overrides/*; do
+        [ -f "$f" ] && cp "$f" "$out/"
+      done
+      ;;
+  esac
+}
+
+# ---- Runs -------------------------------------------------------------------
+failed=()
+for target in "${targets[@]}"; do
+  binary="$build/fuzz/fuzz_$target"
+  [ -x "$binary" ] || { echo "no fuzz target \"$target\" (tests/fuzz/${target}_fuzz.cpp)" >&2; exit 2; }
+  corpus="$build/corpus/$target" seedDir="$build/seeds/$target" findings="$build/findings/$target"
+  log="$build/logs/$target.log"
+  rm -rf "$seedDir"
+  mkdir -p "$corpus" "$seedDir" "$findings" "$(dirname "$log")"
+  seeds "$target" "$seedDir"
+  options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -print_final_stats=1
+           -artifact_prefix="$findings/")
+  dict="$root/tests/fuzz/$target.dict"
+  [ -f "$dict" ] && options+=(-dict="$dict")
+
+  echo "fuzz_$target: ${seconds}s from $(find "$corpus" "$seedDir" -type f | wc -l) inputs"
+  if "$binary" "${options[@]}" "$corpus" "$seedDir" >"$log" 2>&1; then
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec):' "$log" | sed 's/^/  /'
+  else
+    echo "fuzz_$target FAILED; log: $log" >&2
+    grep -E '^==[0-9]+==ERROR|^SUMMARY|ALARM|internal error' "$log" | head -5 >&2 || true
+    reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
+    [ -n "$reproducer" ] && echo "  reproducer: $reproducer (run: $binary $reproducer)" >&2
+    failed+=("$target")
+  fi
+done
+
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "Fuzz targets with findings: ${failed[*]}" >&2
+  exit 1
+fi
