@@ -54,6 +54,16 @@ seeds() {
         [ -f "$f" ] && cp "$f" "$out/"
       done
       ;;
+    doc)
+      # The first documentation texts of two GIR files, one file each; the
+      # XML escapes stay, which only adds variety.
+      for f in "$gir_dir/GLib-2.0.gir" "$gir_dir/Gio-2.0.gir"; do
+        [ -f "$f" ] || continue
+        awk -v out="$out/$(basename "$f" .gir)" 'BEGIN { RS = "</doc>" }
+          n < 400 { i = index($0, "<doc "); if (i) { s = substr($0, i); j = index(s, ">");
+                    printf "%s", substr(s, j + 1) > (out "-" n); close(out "-" n); n++ } }' "$f"
+      done
+      ;;
   esac
 }
 

@@ -153,8 +153,18 @@ inline const std::string& linkAddress(const Link& link) { return link.linkAddres
 
 struct Token;
 
+// The special members are defined after Token is complete: some compilers
+// (Clang 14) check them while Token is still incomplete, inside the lists
+// that hold documents.
 struct GtkDoc {
   std::vector<Token> tokens;
+  GtkDoc();
+  GtkDoc(std::vector<Token> tokens);  // NOLINT: a list of tokens is a document
+  GtkDoc(const GtkDoc&);
+  GtkDoc(GtkDoc&&) noexcept;
+  GtkDoc& operator=(const GtkDoc&);
+  GtkDoc& operator=(GtkDoc&&) noexcept;
+  ~GtkDoc();
   bool operator==(const GtkDoc&) const;
 };
 
@@ -222,6 +232,13 @@ struct Token {
   bool operator==(const Token&) const = default;
 };
 
+inline GtkDoc::GtkDoc() = default;
+inline GtkDoc::GtkDoc(std::vector<Token> t) : tokens(std::move(t)) {}
+inline GtkDoc::GtkDoc(const GtkDoc&) = default;
+inline GtkDoc::GtkDoc(GtkDoc&&) noexcept = default;
+inline GtkDoc& GtkDoc::operator=(const GtkDoc&) = default;
+inline GtkDoc& GtkDoc::operator=(GtkDoc&&) noexcept = default;
+inline GtkDoc::~GtkDoc() = default;
 inline bool GtkDoc::operator==(const GtkDoc& o) const { return tokens == o.tokens; }
 
 enum class IndentParsingMode { Lenient, Strict };
