@@ -37,7 +37,9 @@ std::string mapFirst(std::string_view text, char32_t (*mapping)(char32_t)) {
   if (text.empty()) return {};
   size_t pos = 0;
   const char32_t first = nextCodePoint(text, pos);
-  std::string out = encodeUtf8(mapping(first));
+  std::string out;
+  out.reserve(4 + text.size() - pos);  // one encoded code point, then the rest
+  appendUtf8(out, mapping(first));
   out.append(text.substr(pos));
   return out;
 }
