@@ -7,8 +7,15 @@ namespace corvane::codegen {
 using util::Show;
 
 CodeGenConfig makeCodeGenConfig(Config config, APIMap apis) {
-  C2HMap map = cToHaskellMap(apis);
-  return CodeGenConfig{std::move(config), std::move(apis), std::move(map)};
+  CodeGenConfig cfg;
+  cfg.hConfig = std::move(config);
+  cfg.loadedAPIs = std::move(apis);
+  return cfg;
+}
+
+const C2HMap& CodeGenConfig::c2hMap() const {
+  if (!c2hMap_) c2hMap_ = cToHaskellMap(loadedAPIs);
+  return *c2hMap_;
 }
 
 // ---- Generation errors -----------------------------------------------------------

@@ -50,10 +50,17 @@ using APIMap = std::map<gir::Name, load::API>;
 struct CodeGenConfig {
   Config hConfig;
   APIMap loadedAPIs;
-  C2HMap c2hMap;
+
+  // The C-to-Haskell map of loadedAPIs, built on first use: the namespace
+  // driver replaces the APIs before any documentation is written, and the
+  // map of the replaced set would be built for nothing.
+  const C2HMap& c2hMap() const;
+
+ private:
+  mutable std::optional<C2HMap> c2hMap_;
 };
 
-// The configuration with the C-to-Haskell map built from the APIs.
+// The configuration whose C-to-Haskell map is built from the APIs.
 CodeGenConfig makeCodeGenConfig(Config config, APIMap apis);
 
 // ---- Generation errors -----------------------------------------------------------
@@ -174,7 +181,7 @@ class CodeGen {
   // -- Configuration and state (never fail, change nothing) --
   const Config& config() const { return config_->hConfig; }
   const APIMap& getAPIs() const { return config_->loadedAPIs; }
-  const C2HMap& getC2HMap() const { return config_->c2hMap; }
+  const C2HMap& getC2HMap() const { return config_->c2hMap(); }
   const ModuleInfo& module() const { return module_; }
   const CGState& state() const { return state_; }
   const std::set<std::string>& getDeps() const { return module_.moduleDeps; }

@@ -38,11 +38,22 @@ std::string hyphensToCamelCase(std::string_view text) {
 }
 
 std::string underscoresToCamelCase(std::string_view text) {
+  // Walks the pieces between underscores in place instead of splitting the
+  // text into a vector of copies first.
   std::string out;
-  for (const auto& part : util::splitOn('_', text)) {
-    out += part.empty() ? std::string("_") : util::ucFirst(part);
+  out.reserve(text.size());
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find('_', start);
+    const std::string_view part = text.substr(start, at == std::string_view::npos ? at : at - start);
+    if (part.empty()) {
+      out += '_';
+    } else {
+      out += util::ucFirst(part);
+    }
+    if (at == std::string_view::npos) return out;
+    start = at + 1;
   }
-  return out;
 }
 
 std::string sanitize(std::string_view text) {

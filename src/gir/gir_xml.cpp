@@ -75,9 +75,14 @@ XmlName xmlNSName(GIRXMLNamespace ns, std::string_view local) {
   return XmlName{std::string(local), girNamespace(ns), std::nullopt};
 }
 
+// Compares in place: building the qualified name would copy the URI for
+// every lookup.
 std::optional<std::string> lookupAttrWithNamespace(GIRXMLNamespace ns, const XmlName& name,
                                                    const Element& element) {
-  return lookupAttr(xmlNSName(ns, name.localName), element);
+  const std::string& uri = girNamespace(ns);
+  for (const auto& a : element.attributes)
+    if (a.name.namespace_ && *a.name.namespace_ == uri && a.name.localName == name.localName) return a.value;
+  return std::nullopt;
 }
 
 std::vector<ElementPtr> childElemsWithNSName(GIRXMLNamespace ns, std::string_view local,

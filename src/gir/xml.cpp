@@ -107,15 +107,21 @@ class TreeBuilder {
                                     [](const Attribute& x, const Attribute& y) { return x.name == y.name; }),
                         e->attributes.end());
     stack_.push_back(std::move(e));
+    if (children_.size() < stack_.size()) children_.emplace_back();
   }
 
   void end() {
+    // One allocation of the exact size instead of the growth steps of
+    // appending child by child.
+    std::vector<Node>& children = children_[stack_.size() - 1];
+    stack_.back()->nodes.assign(std::make_move_iterator(children.begin()), std::make_move_iterator(children.end()));
+    children.clear();
     ElementPtr done = std::move(stack_.back());
     stack_.pop_back();
     if (stack_.empty()) {
       root = std::move(done);
     } else {
-      stack_.back()->nodes.emplace_back(std::move(done));
+      openChildren().emplace_back(std::move(done));
     }
   }
 
@@ -123,17 +129,17 @@ class TreeBuilder {
   // the parser splits it.
   void characters(const xmlChar* text, int length) {
     if (stack_.empty()) return;
-    auto& nodes = stack_.back()->nodes;
+    auto& nodes = openChildren();
     if (nodes.empty() || !std::holds_alternative<TextNode>(nodes.back())) nodes.emplace_back(TextNode{});
     std::get<TextNode>(nodes.back()).text.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
   }
 
   void comment(const xmlChar* text) {
-    if (!stack_.empty()) stack_.back()->nodes.emplace_back(CommentNode{str(text)});
+    if (!stack_.empty()) openChildren().emplace_back(CommentNode{str(text)});
   }
 
   void instruction(const xmlChar* target, const xmlChar* data) {
-    if (!stack_.empty()) stack_.back()->nodes.emplace_back(InstructionNode{str(target), str(data)});
+    if (!stack_.empty()) openChildren().emplace_back(InstructionNode{str(target), str(data)});
   }
 
  private:
@@ -155,7 +161,13 @@ class TreeBuilder {
     return uris_.back().second;
   }
 
+  // The children read so far of the innermost open element.
+  std::vector<Node>& openChildren() { return children_[stack_.size() - 1]; }
+
   std::vector<std::shared_ptr<Element>> stack_;
+  // The children of each open element by depth; the buffers are reused by
+  // the next element at the same depth, so they stop growing early.
+  std::vector<std::vector<Node>> children_;
   std::vector<std::pair<const xmlChar*, std::string>> uris_;
 };
 

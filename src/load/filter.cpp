@@ -61,15 +61,15 @@ struct FilterAPI {
     }
     return a;
   }
-  API operator()(const auto& other) const { return other; }
+  API operator()(auto other) const { return other; }
 };
 
 // Later entries of the same name replace earlier ones.
-std::map<gir::Name, API> filterNamespace(const Overrides& o, const GIRInfo& info) {
+std::map<gir::Name, API> filterNamespace(const Overrides& o, GIRInfo info) {
   std::map<gir::Name, API> out;
-  for (const auto& [name, api] : info.girAPIs) {
+  for (auto& [name, api] : info.girAPIs) {
     if (o.ignoredAPIs.contains(name)) continue;
-    out.insert_or_assign(name, std::visit(FilterAPI{o, name}, api.v));
+    out.insert_or_assign(name, std::visit(FilterAPI{o, name}, std::move(api.v)));
   }
   return out;
 }
@@ -93,10 +93,10 @@ gir::AllocationInfo mergeAllocationInfo(const gir::AllocationInfo& own, const gi
 }
 
 std::pair<std::map<gir::Name, API>, std::map<gir::Name, API>> filterAPIsAndDeps(
-    const Overrides& overrides, const GIRInfo& main, const std::vector<GIRInfo>& dependencies) {
+    const Overrides& overrides, GIRInfo main, std::vector<GIRInfo> dependencies) {
   std::map<gir::Name, API> deps;
-  for (const auto& dep : dependencies) deps.merge(filterNamespace(overrides, dep));  // keeps existing keys
-  return {filterNamespace(overrides, main), std::move(deps)};
+  for (auto& dep : dependencies) deps.merge(filterNamespace(overrides, std::move(dep)));  // keeps existing keys
+  return {filterNamespace(overrides, std::move(main)), std::move(deps)};
 }
 
 }  // namespace corvane::load

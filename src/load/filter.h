@@ -18,9 +18,10 @@ namespace corvane::load {
 
 // The main namespace's entries by name, and those of all dependencies (an
 // earlier dependency wins a name over a later one). Reads only ignoredElems,
-// ignoredAPIs, sealedStructs and allocInfo. Cannot fail.
+// ignoredAPIs, sealedStructs and allocInfo. Cannot fail. The infos are taken
+// by value so that a caller done with them can move their entries in.
 std::pair<std::map<gir::Name, API>, std::map<gir::Name, API>> filterAPIsAndDeps(
-    const Overrides& overrides, const GIRInfo& main, const std::vector<GIRInfo>& dependencies);
+    const Overrides& overrides, GIRInfo main, std::vector<GIRInfo> dependencies);
 
 // The methods whose plain name is not in the set, in their order.
 std::vector<gir::Method> dropIgnoredElems(const std::vector<gir::Method>& methods,

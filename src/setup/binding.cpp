@@ -48,8 +48,8 @@ codegen::ModuleInfo genBindingTree(const std::string& namespace_, const std::str
                                    const std::vector<TaggedOverride>& tagged) {
   load::setupTypelibSearchPath({});
   const load::Overrides merged = load::mergeAllOverrides(parseTaggedOverrides(tagged));
-  const auto [mainInfo, dependencies] = load::loadGIRInfo(verbose, namespace_, version, {}, merged.girFixups);
-  auto [mainAPIs, allAPIs] = load::filterAPIsAndDeps(merged, mainInfo, dependencies);
+  auto [mainInfo, dependencies] = load::loadGIRInfo(verbose, namespace_, version, {}, merged.girFixups);
+  auto [mainAPIs, allAPIs] = load::filterAPIsAndDeps(merged, std::move(mainInfo), std::move(dependencies));
   // The main namespace's entry wins a name that a dependency holds too.
   for (const auto& [name, api] : mainAPIs) allAPIs.insert_or_assign(name, api);
 

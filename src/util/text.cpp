@@ -6,7 +6,13 @@
 namespace corvane::util {
 
 std::vector<std::string> splitOn(char separator, std::string_view text) {
-  return detail::splitPieces<std::string>(separator, text);
+  // Each piece is copied whole rather than a character at a time.
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + 1)
+    pieces.emplace_back(text.substr(start, at - start));
+  pieces.emplace_back(text.substr(start));
+  return pieces;
 }
 
 std::string joinWith(std::string_view separator, const std::vector<std::string>& pieces) {
@@ -31,7 +37,9 @@ std::string mapFirst(std::string_view text, char32_t (*mapping)(char32_t)) {
   if (text.empty()) return {};
   size_t pos = 0;
   const char32_t first = nextCodePoint(text, pos);
-  std::string out = encodeUtf8(mapping(first));
+  std::string out;
+  out.reserve(4 + text.size() - pos);  // one encoded code point, then the rest
+  appendUtf8(out, mapping(first));
   out.append(text.substr(pos));
   return out;
 }
