@@ -10,17 +10,7 @@ using namespace codegen;
 
 namespace {
 
-std::string withoutMarkers(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t pos = 0; pos < text.size();) {
-    const size_t marker = text.find(startOfTextMarker, pos);
-    const size_t end = marker == std::string_view::npos ? text.size() : marker;
-    out.append(text.substr(pos, end - pos));
-    pos = marker == std::string_view::npos ? end : marker + startOfTextMarker.size();
-  }
-  return out;
-}
+std::string withoutMarkers(std::string_view text) { return util::replaceAll(text, startOfTextMarker, ""); }
 
 // The token loop over the marked text, with the marker taken out of the
 // first token and literals merged; nested documents are still deferred.

@@ -4,6 +4,7 @@
 #include "doc/doc_rule.h"
 #include "doc/haddock_syntax.h"
 #include "doc/symbol_ref_format.h"
+#include "util/text.h"
 #include "util/utf8.h"
 
 namespace corvane::doc {
@@ -11,21 +12,6 @@ namespace corvane::doc {
 using namespace codegen;
 
 namespace {
-
-// "**" becomes "__", scanning left to right without overlap.
-std::string boldToUnderscores(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '*') {
-      out += "__";
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 std::string birdTracks(std::string_view code) {
   std::string out;
@@ -54,7 +40,7 @@ std::string escapeGreater(std::string_view text) {
 struct TokenWriter {
   const FormatContext& context;
 
-  std::string operator()(const Literal& t) const { return escapeHaddock(boldToUnderscores(t.text)); }
+  std::string operator()(const Literal& t) const { return escapeHaddock(util::replaceAll(t.text, "**", "__")); }
   std::string operator()(const Comment&) const { return ""; }
   std::string operator()(const Verbatim& t) const { return "@" + escapeHaddock(t.text) + "@"; }
   std::string operator()(const CodeBlock& t) const {

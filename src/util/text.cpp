@@ -69,4 +69,18 @@ bool startsWith(std::string_view text, std::string_view prefix) { return text.st
 
 bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t found = text.find(from, pos);
+    const size_t end = found == std::string_view::npos ? text.size() : found;
+    out.append(text.substr(pos, end - pos));
+    if (found == std::string_view::npos) break;
+    out.append(to);
+    pos = found + from.size();
+  }
+  return out;
+}
+
 }  // namespace corvane::util

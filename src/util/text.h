@@ -50,6 +50,10 @@ std::string padTo(int64_t width, std::string_view text);
 // The code padded to column 40, then "-- " and the comment.
 std::string withComment(std::string_view code, std::string_view comment);
 
+// Every occurrence of `from` (non-empty), left to right without overlap,
+// replaced by `to`.
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+
 bool startsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);
 

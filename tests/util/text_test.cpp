@@ -18,6 +18,13 @@ TEST(SplitOn, KeepsEveryPiece) {
   EXPECT_EQ(splitOn(0, std::vector<int>{1, 0, 2, 3}), (std::vector<std::vector<int>>{{1}, {2, 3}}));
 }
 
+TEST(ReplaceAll, LeftToRightWithoutOverlap) {
+  EXPECT_EQ(replaceAll("", "**", "__"), "");
+  EXPECT_EQ(replaceAll("***x****", "**", "__"), "__*x____");
+  EXPECT_EQ(replaceAll("a\xC2\x98" "b\xC2\x98", "\xC2\x98", ""), "ab");
+  EXPECT_EQ(replaceAll("abc", "z", "y"), "abc");
+}
+
 TEST(ModifyQualified, TransformsLastComponentOnly) {
   const auto c = [](const std::string& s) { return "C_" + s; };
   EXPECT_EQ(modifyQualified(c, "A.B.Name"), "A.B.C_Name");
