@@ -12,6 +12,7 @@ packages=(
   libgirepository1.0-dev gobject-introspection
   googletest libgtest-dev libgmock-dev
   libgtk-4-dev libgtk-3-dev
+  libmimalloc-dev
   ghc ccache
 )
 [ "$#" -gt 0 ] && packages=("$@")

@@ -6,16 +6,21 @@ namespace corvane::codegen {
 
 using util::Show;
 
-CodeGenConfig makeCodeGenConfig(Config config, APIMap apis) {
-  CodeGenConfig cfg;
-  cfg.hConfig = std::move(config);
-  cfg.loadedAPIs = std::move(apis);
-  return cfg;
-}
+CodeGenConfig makeCodeGenConfig(Config config, APIMap apis) { return CodeGenConfig(std::move(config), std::move(apis)); }
 
 const C2HMap& CodeGenConfig::c2hMap() const {
-  if (!c2hMap_) c2hMap_ = cToHaskellMap(loadedAPIs);
+  std::call_once(c2hMapOnce_, [this] { c2hMap_ = cToHaskellMap(loadedAPIs); });
   return *c2hMap_;
+}
+
+const std::set<std::string, std::less<>>& CodeGenConfig::functionSymbols() const {
+  std::call_once(functionSymbolsOnce_, [this] {
+    for (const auto& [name, api] : loadedAPIs) {
+      const auto* function = api.as<load::APIFunction>();
+      if (function && !function->value.fnMovedTo) functionSymbols_.insert(function->value.fnSymbol);
+    }
+  });
+  return functionSymbols_;
 }
 
 // ---- Generation errors -----------------------------------------------------------
@@ -192,6 +197,14 @@ void CodeGen::storeSubmodule(const std::string& key, ModuleInfo child) {
   } else {
     it->second = mergeSubmodule(std::move(child), std::move(it->second).release());
   }
+}
+
+void CodeGen::adoptSubmodules(ModuleInfo built) {
+  auto submodules = std::move(built.submodules);
+  built.submodules.clear();
+  if (!(built == emptyModule(built.modulePath)))
+    util::terror("A module built apart holds more than submodules: " + fullModuleName(built.modulePath));
+  for (auto& [key, child] : submodules) storeSubmodule(key, std::move(child).release());
 }
 
 namespace detail {

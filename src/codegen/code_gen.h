@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,24 +41,37 @@
 #include "gir/basic_types.h"
 #include "load/api.h"
 #include "util/errors.h"
+#include "util/parallel.h"
 #include "util/show.h"
 
 namespace corvane::codegen {
 
 using APIMap = std::map<gir::Name, load::API>;
 
-// What every generator reads.
-struct CodeGenConfig {
-  Config hConfig;
-  APIMap loadedAPIs;
+// What every generator reads. Never changed once made, so CodeGens on
+// several threads may share one; the indexes built on first use are built
+// once, by whichever thread asks first.
+class CodeGenConfig {
+ public:
+  CodeGenConfig(Config config, APIMap apis) : hConfig(std::move(config)), loadedAPIs(std::move(apis)) {}
+  CodeGenConfig(const CodeGenConfig&) = delete;
+  CodeGenConfig& operator=(const CodeGenConfig&) = delete;
+
+  const Config hConfig;
+  const APIMap loadedAPIs;
 
   // The C-to-Haskell map of loadedAPIs, built on first use: the namespace
   // driver replaces the APIs before any documentation is written, and the
   // map of the replaced set would be built for nothing.
   const C2HMap& c2hMap() const;
+  // The C symbols of the loaded namespace-level functions that are not
+  // moved into a type, built on first use.
+  const std::set<std::string, std::less<>>& functionSymbols() const;
 
  private:
+  mutable std::once_flag c2hMapOnce_, functionSymbolsOnce_;
   mutable std::optional<C2HMap> c2hMap_;
+  mutable std::set<std::string, std::less<>> functionSymbols_;
 };
 
 // The configuration whose C-to-Haskell map is built from the APIs.
@@ -182,6 +196,7 @@ class CodeGen {
   const Config& config() const { return config_->hConfig; }
   const APIMap& getAPIs() const { return config_->loadedAPIs; }
   const C2HMap& getC2HMap() const { return config_->c2hMap(); }
+  const std::set<std::string, std::less<>>& getFunctionSymbols() const { return config_->functionSymbols(); }
   const ModuleInfo& module() const { return module_; }
   const CGState& state() const { return state_; }
   const std::set<std::string>& getDeps() const { return module_.moduleDeps; }
@@ -260,6 +275,15 @@ class CodeGen {
   // Runs the action with these loaded APIs (and the map built from them).
   template <class F>
   void recurseWithAPIs(APIMap apis, F&& action);
+  // Runs task(worker, i) for every i below count, several at a time, each on
+  // a CodeGen of its own at the current module's path with the empty state;
+  // then stores the submodules each built into the current module in the
+  // order of i. When every task only adds submodules (through `submodule`),
+  // the result is that of running the tasks one after another on this
+  // CodeGen, and so is the failure that travels on: the first in the order
+  // of i.
+  template <class F>
+  void submodulesInParallel(size_t count, const F& task);
 
  private:
   // Puts a child module and state in place for the lifetime of the guard and
@@ -307,6 +331,9 @@ class CodeGen {
   template <class F>
   void submoduleFrom(const std::vector<std::string>& components, size_t first, F& action);
   void storeSubmodule(const std::string& key, ModuleInfo child);
+  // Stores the submodules of a module built at this module's path; ends the
+  // run when it holds anything else, which would be lost.
+  void adoptSubmodules(ModuleInfo built);
 
   const CodeGenConfig* config_;
   CGState state_;
@@ -408,6 +435,18 @@ void CodeGen::recurseWithAPIs(APIMap apis, F&& action) {
   auto [value, child] = runInChildModule(action);
   Code code = mergeChild(std::move(child));
   module_.moduleCode.append(std::move(code));
+}
+
+template <class F>
+void CodeGen::submodulesInParallel(size_t count, const F& task) {
+  const CodeGenConfig& config = *config_;
+  const ModulePath& path = module_.modulePath;
+  auto built = util::runInParallel(count, [&](size_t i) {
+    CodeGen worker(config, path);
+    task(worker, i);
+    return std::move(worker).finish();
+  });
+  for (auto& module : built) adoptSubmodules(module.get());
 }
 
 // ---- Runners ------------------------------------------------------------------------

@@ -69,9 +69,15 @@ void genModule(CodeGen& cg, const APIMap& apis) {
   cg.exportModule("Data.GI.Base");
   FixedAPIs fixed = fixedAPIs(cg.getAPIs(), apis);
   const APIMap walk = std::move(fixed.main);
+  std::vector<const APIMap::value_type*> entries;
+  entries.reserve(walk.size());
+  for (const auto& entry : walk) entries.push_back(&entry);
+  // Each API's module depends only on the configuration, so they are built
+  // side by side and put in place in the order of the map.
   cg.recurseWithAPIs(std::move(fixed.loaded), [&] {
-    const FunctionSymbolIndex index(cg.getAPIs());
-    for (const auto& [name, api] : walk) genAPIModule(cg, name, api);
+    cg.submodulesInParallel(entries.size(), [&](CodeGen& worker, size_t i) {
+      genAPIModule(worker, entries[i]->first, entries[i]->second);
+    });
   });
 }
 

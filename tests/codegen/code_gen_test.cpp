@@ -226,6 +226,54 @@ TEST_F(CodeGenTest, Submodules) {
   EXPECT_FALSE(m().submodules.contains("F"));
 }
 
+// Tasks run side by side must leave the tree that running them one after
+// another leaves, whatever the number of threads: same-named submodules
+// merged in task order, empty ones dropped, and the first failure in task
+// order the one that travels on.
+TEST_F(CodeGenTest, SubmodulesInParallelMatchRunningInTurn) {
+  const size_t count = 200;
+  auto task = [](CodeGen& c, size_t i) {
+    const std::string key = i % 3 == 0 ? "Shared" : i % 7 == 0 ? "Empty" : "M" + std::to_string(i);
+    c.submodule(toModulePath(key + ".Inner"), [&] {
+      if (key != "Empty") c.line("task " + std::to_string(i));
+      c.registerNSDependency("Dep" + std::to_string(i % 5));
+    });
+  };
+  CodeGen inTurn{cfg, toModulePath("Gtk.Objects.Button")};
+  for (size_t i = 0; i < count; ++i) task(inTurn, i);
+  for (const char* jobs : {"1", "3", "16"}) {
+    SCOPED_TRACE(jobs);
+    setenv("CORVANE_JOBS", jobs, 1);
+    CodeGen parallel{cfg, toModulePath("Gtk.Objects.Button")};
+    parallel.submodulesInParallel(count, task);
+    EXPECT_EQ(parallel.module(), inTurn.module());
+  }
+  unsetenv("CORVANE_JOBS");
+  // The last task's code goes in front.
+  const Code& shared = inTurn.module().submodules.at("Shared")->submodules.at("Inner")->moduleCode;
+  ASSERT_EQ(shared.tokens.size(), 67u);
+  EXPECT_EQ(shared.tokens.front(), line("task 198"));
+  EXPECT_EQ(shared.tokens.back(), line("task 0"));
+
+  setenv("CORVANE_JOBS", "4", 1);
+  CodeGen failing{cfg, toModulePath("Gtk")};
+  try {
+    failing.submodulesInParallel(50, [](CodeGen& c, size_t i) {
+      if (i == 7 || i == 30) CodeGen::badIntroError("task " + std::to_string(i));
+      if (i == 20) corvane::util::fatal("fatal in task 20");
+      c.submodule(toModulePath("X"), [&] { c.line("x"); });
+    });
+    ADD_FAILURE() << "no failure";
+  } catch (const CGError& e) {
+    EXPECT_EQ(e.message(), "task 7");
+  }
+  unsetenv("CORVANE_JOBS");
+}
+
+TEST_F(CodeGenTest, SubmodulesInParallelRefuseCodeOutsideASubmodule) {
+  EXPECT_THROW(cg.submodulesInParallel(2, [](CodeGen& c, size_t) { c.line("lost"); }), corvane::util::FatalError);
+}
+
 TEST(ChildModules, MergeRules) {
   ModuleInfo p = emptyModule(toModulePath("P"));
   p.moduleCode = code({line("p")});

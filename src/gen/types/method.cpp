@@ -91,34 +91,8 @@ void genMethod(CodeGen& cg, const gir::Name& typeName, const gir::Method& method
   cg.cppIf(codegen::CPPOverloading{}, [&] { genMethodInfo(cg, typeName, adjusted); });
 }
 
-namespace {
-
-// The innermost index in force on this thread.
-thread_local const FunctionSymbolIndex* currentIndex = nullptr;
-
-const std::string* namespaceFunctionSymbol(const load::API& api) {
-  const auto* function = api.as<load::APIFunction>();
-  return function && !function->value.fnMovedTo ? &function->value.fnSymbol : nullptr;
-}
-
-}  // namespace
-
-FunctionSymbolIndex::FunctionSymbolIndex(const codegen::APIMap& apis) : apis_(&apis), previous_(currentIndex) {
-  for (const auto& [name, api] : apis) {
-    if (const std::string* symbol = namespaceFunctionSymbol(api)) symbols_.insert(*symbol);
-  }
-  currentIndex = this;
-}
-
-FunctionSymbolIndex::~FunctionSymbolIndex() { currentIndex = previous_; }
-
 bool isNamespaceFunctionSymbol(const CodeGen& cg, std::string_view symbol) {
-  if (currentIndex && &currentIndex->apis() == &cg.getAPIs()) return currentIndex->contains(symbol);
-  for (const auto& [name, api] : cg.getAPIs()) {
-    const std::string* s = namespaceFunctionSymbol(api);
-    if (s && *s == symbol) return true;
-  }
-  return false;
+  return cg.getFunctionSymbols().contains(symbol);
 }
 
 }  // namespace corvane::gen

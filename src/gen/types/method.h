@@ -29,23 +29,4 @@ gir::Callable adjustMethodCallable(const gir::Name& typeName, const gir::Method&
 // this C symbol.
 bool isNamespaceFunctionSymbol(const codegen::CodeGen& cg, std::string_view symbol);
 
-// While one is alive, isNamespaceFunctionSymbol answers for this API map
-// from an index built once instead of walking the map for every method.
-// Scopes nest; the map must outlive the index.
-class FunctionSymbolIndex {
- public:
-  explicit FunctionSymbolIndex(const codegen::APIMap& apis);
-  FunctionSymbolIndex(const FunctionSymbolIndex&) = delete;
-  FunctionSymbolIndex& operator=(const FunctionSymbolIndex&) = delete;
-  ~FunctionSymbolIndex();
-
-  const codegen::APIMap& apis() const { return *apis_; }
-  bool contains(std::string_view symbol) const { return symbols_.count(symbol) != 0; }
-
- private:
-  const codegen::APIMap* apis_;
-  std::set<std::string, std::less<>> symbols_;
-  const FunctionSymbolIndex* previous_;
-};
-
 }  // namespace corvane::gen

@@ -100,25 +100,15 @@ TEST(IsNamespaceFunctionSymbol, OnlyLoadedFunctionsThatAreNotMoved) {
   apis.emplace(nm("T", "f"), load::APIFunction{function("t_f")});
   apis.emplace(nm("T", "g"), load::APIFunction{function("t_g", "Other.g")});
   apis.emplace(nm("T", "C"), load::APIStruct{record()});
-  const APIMap otherAPIs;
-  enum class Index { None, ForTheLoadedAPIs, ForAnotherMap };
-  // The index for another map is not used: every way gives the same answers.
-  for (const Index index : {Index::None, Index::ForTheLoadedAPIs, Index::ForAnotherMap}) {
-    auto is = [&](std::string symbol) {
-      return codegen::evalCodeGen(testConfig("T"), apis, codegen::ModulePath{},
-                                  [&](CodeGen& cg) {
-                                    std::optional<FunctionSymbolIndex> scope;
-                                    if (index == Index::ForTheLoadedAPIs) scope.emplace(cg.getAPIs());
-                                    if (index == Index::ForAnotherMap) scope.emplace(otherAPIs);
-                                    return isNamespaceFunctionSymbol(cg, symbol);
-                                  })
-          .first;
-    };
-    EXPECT_TRUE(is("t_f"));
-    EXPECT_FALSE(is("t_g"));
-    EXPECT_FALSE(is("t_f2"));
-    EXPECT_FALSE(is("t_"));
-  }
+  auto is = [&](std::string symbol) {
+    return codegen::evalCodeGen(testConfig("T"), apis, codegen::ModulePath{},
+                                [&](CodeGen& cg) { return isNamespaceFunctionSymbol(cg, symbol); })
+        .first;
+  };
+  EXPECT_TRUE(is("t_f"));
+  EXPECT_FALSE(is("t_g"));
+  EXPECT_FALSE(is("t_f2"));
+  EXPECT_FALSE(is("t_"));
 }
 
 TEST(GenMethod, MarkersWrapperExportAndMethodInformation) {

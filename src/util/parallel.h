@@ -1,0 +1,52 @@
+// Independent tasks spread over the processors this process may run on, with
+// their results and failures given back in the tasks' order.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <future>
+#include <type_traits>
+#include <vector>
+
+namespace corvane::util {
+
+// The number of processors this process may run on (at least 1). The
+// environment variable CORVANE_JOBS, a positive number, sets it instead.
+unsigned availableProcessors();
+
+namespace detail {
+
+// Runs work() on the calling thread and on up to threads - 1 more threads,
+// and returns when all have returned. A thread that cannot be started is
+// not waited for: the others do its share.
+void runOnThreads(unsigned threads, const std::function<void()>& work);
+
+}  // namespace detail
+
+// Runs task(i) for every i below count, several at a time, and returns when
+// all have finished: one ready future per i. A task that throws leaves its
+// exception in its future, so a caller that takes the results in the order
+// of i meets the first failure in that order, as if the tasks had run one
+// after another. The task is called from several threads at once.
+template <class F>
+std::vector<std::future<std::invoke_result_t<const F&, size_t>>> runInParallel(size_t count, const F& task) {
+  using R = std::invoke_result_t<const F&, size_t>;
+  std::vector<std::packaged_task<R(size_t)>> tasks;
+  std::vector<std::future<R>> results;
+  tasks.reserve(count);
+  results.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    tasks.emplace_back(std::cref(task));
+    results.push_back(tasks.back().get_future());
+  }
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < count; i = next++) tasks[i](i);
+  };
+  const unsigned processors = availableProcessors();
+  detail::runOnThreads(count < processors ? static_cast<unsigned>(count) : processors, work);
+  return results;
+}
+
+}  // namespace corvane::util
