@@ -9,18 +9,18 @@ using util::Show;
 CodeGenConfig makeCodeGenConfig(Config config, APIMap apis) { return CodeGenConfig(std::move(config), std::move(apis)); }
 
 const C2HMap& CodeGenConfig::c2hMap() const {
-  std::call_once(c2hMapOnce_, [this] { c2hMap_ = cToHaskellMap(loadedAPIs); });
-  return *c2hMap_;
+  return c2hMap_.get([this] { return cToHaskellMap(loadedAPIs); });
 }
 
 const std::set<std::string, std::less<>>& CodeGenConfig::functionSymbols() const {
-  std::call_once(functionSymbolsOnce_, [this] {
+  return functionSymbols_.get([this] {
+    std::set<std::string, std::less<>> symbols;
     for (const auto& [name, api] : loadedAPIs) {
       const auto* function = api.as<load::APIFunction>();
-      if (function && !function->value.fnMovedTo) functionSymbols_.insert(function->value.fnSymbol);
+      if (function && !function->value.fnMovedTo) symbols.insert(function->value.fnSymbol);
     }
+    return symbols;
   });
-  return functionSymbols_;
 }
 
 // ---- Generation errors -----------------------------------------------------------

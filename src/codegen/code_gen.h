@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,6 +40,7 @@
 #include "gir/basic_types.h"
 #include "load/api.h"
 #include "util/errors.h"
+#include "util/lazy.h"
 #include "util/parallel.h"
 #include "util/show.h"
 
@@ -69,9 +69,8 @@ class CodeGenConfig {
   const std::set<std::string, std::less<>>& functionSymbols() const;
 
  private:
-  mutable std::once_flag c2hMapOnce_, functionSymbolsOnce_;
-  mutable std::optional<C2HMap> c2hMap_;
-  mutable std::set<std::string, std::less<>> functionSymbols_;
+  util::Lazy<C2HMap> c2hMap_;
+  util::Lazy<std::set<std::string, std::less<>>> functionSymbols_;
 };
 
 // The configuration whose C-to-Haskell map is built from the APIs.

@@ -6,6 +6,7 @@
 #include "codegen/module_file.h"
 #include "util/errors.h"
 #include "util/files.h"
+#include "util/parallel.h"
 #include "util/paths.h"
 #include "util/show.h"
 
@@ -25,33 +26,49 @@ void checkPaths(const ModuleInfo& module) {
   for (const auto& [key, sub] : module.submodules) checkPaths(*sub);
 }
 
+// Writes the files of every module of a tree. Each module's text is made
+// and written on a worker thread; the progress lines and the first failure
+// come in the order of writing one module after another: each module's
+// submodules before the module itself.
 class TreeWriter {
  public:
   TreeWriter(bool verbose, const std::optional<std::string>& outputDir, const ModuleInfo& root)
       : verbose_(verbose), base_(outputDir ? fs::path(*outputDir) : fs::path()), index_(moduleTreeIndex(root)), imports_(index_) {}
 
-  std::vector<std::string> write(const ModuleInfo& m) {
-    std::vector<std::vector<std::string>> written;
-    for (const auto& [key, sub] : m.submodules) written.push_back(write(*sub));
-
-    fs::path file = base_ / "GI";
-    for (const auto& c : m.modulePath.modulePathToList) file /= c;
-    const std::string name = fullModuleName(m.modulePath);
-    const std::string modulePath = file.string() + ".hs";
-    if (verbose_) {
-      const std::string message = name + " -> " + modulePath + "\n";
-      std::fwrite(message.data(), 1, message.size(), stdout);
+  std::vector<std::string> write(const ModuleInfo& root) {
+    std::vector<const ModuleInfo*> order;
+    inWritingOrder(root, order);
+    auto written = util::runInParallel(order.size(), [&](size_t i) { writeFiles(*order[i]); });
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (verbose_) {
+        const std::string message = fullModuleName(order[i]->modulePath) + " -> " + filePath(*order[i]).string() + ".hs\n";
+        std::fwrite(message.data(), 1, message.size(), stdout);
+      }
+      written[i].get();
     }
-    if (const fs::path dir = file.parent_path(); !dir.empty()) fs::create_directories(dir);
-    util::utf8WriteFile(modulePath, moduleFileText(m, imports_));
-    if (!m.bootCode.empty()) util::utf8WriteFile(file.string() + ".hs-boot", bootFileText(m));
-
-    std::vector<std::string> names{name};
-    for (auto& w : written) names.insert(names.end(), w.begin(), w.end());
-    return names;
+    return listModuleTree(root);
   }
 
  private:
+  static void inWritingOrder(const ModuleInfo& m, std::vector<const ModuleInfo*>& out) {
+    for (const auto& [key, sub] : m.submodules) inWritingOrder(*sub, out);
+    out.push_back(&m);
+  }
+
+  // The module's file path without the extension.
+  fs::path filePath(const ModuleInfo& m) const {
+    fs::path file = base_ / "GI";
+    for (const auto& c : m.modulePath.modulePathToList) file /= c;
+    return file;
+  }
+
+  void writeFiles(const ModuleInfo& m) const {
+    const fs::path file = filePath(m);
+    if (const fs::path dir = file.parent_path(); !dir.empty()) fs::create_directories(dir);
+    util::utf8WriteFile(file.string() + ".hs", moduleFileText(m, imports_));
+    if (!m.bootCode.empty()) util::utf8WriteFile(file.string() + ".hs-boot", bootFileText(m));
+  }
+
   bool verbose_;
   fs::path base_;
   ModuleIndex index_;

@@ -14,22 +14,22 @@ std::string elementDescription(const Element& element) {
   return element.name.localName + " [" + *name + "]";
 }
 
-KnownAliases::KnownAliases(std::shared_ptr<const AliasMap> map)
-    : source_(map ? std::make_shared<Source>(Source{nullptr, std::move(map)}) : nullptr) {}
+KnownAliases::KnownAliases(std::shared_ptr<const AliasMap> map) {
+  if (!map) return;
+  source_ = std::make_shared<Source>();
+  source_->map.get([&] { return std::move(map); });
+}
 
 KnownAliases KnownAliases::readOnDemand(std::function<AliasMap()> read) {
   KnownAliases aliases;
-  aliases.source_ = std::make_shared<Source>(Source{std::move(read), nullptr});
+  aliases.source_ = std::make_shared<Source>();
+  aliases.source_->read = std::move(read);
   return aliases;
 }
 
 const AliasMap* KnownAliases::get() const {
   if (!source_) return nullptr;
-  if (!source_->map) {
-    source_->map = std::make_shared<const AliasMap>(source_->read());
-    source_->read = nullptr;
-  }
-  return source_->map.get();
+  return source_->map.get([&] { return std::make_shared<const AliasMap>(source_->read()); }).get();
 }
 
 ParseContext makeContext(std::string ns, KnownAliases aliases, ElementPtr element) {

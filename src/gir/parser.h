@@ -17,6 +17,7 @@
 #include "gir/basic_types.h"
 #include "gir/gir_xml.h"
 #include "gir/xml.h"
+#include "util/lazy.h"
 #include "util/result.h"
 
 namespace corvane::gir {
@@ -34,7 +35,8 @@ class KnownAliases {
   KnownAliases(std::nullptr_t) {}
   KnownAliases(std::shared_ptr<const AliasMap> map);  // already read
   // Reads the map with `read` on the first consultation; its failures end
-  // the run then.
+  // the run then. Copies share the map, and may consult it from several
+  // threads.
   static KnownAliases readOnDemand(std::function<AliasMap()> read);
 
   // The map, read now when it has not been yet; null when there is none.
@@ -43,7 +45,7 @@ class KnownAliases {
  private:
   struct Source {
     std::function<AliasMap()> read;
-    std::shared_ptr<const AliasMap> map;
+    util::Lazy<std::shared_ptr<const AliasMap>> map;
   };
   std::shared_ptr<Source> source_;
 };

@@ -106,10 +106,10 @@ std::optional<std::string> findGirFile(const std::string& namespace_, const std:
   return std::nullopt;
 }
 
-Document readGiRepository(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
-                          const std::vector<std::string>& extraDirectories) {
+std::string locateGiRepository(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
+                               const std::vector<std::string>& extraDirectories) {
   const std::vector<std::string> searchPath = girSearchPath(extraDirectories);
-  const auto path = findGirFile(namespace_, version, searchPath);
+  auto path = findGirFile(namespace_, version, searchPath);
   if (!path) {
     util::fatal("Did not find a GI repository for " + namespace_ + (version ? "-" + *version : std::string()) +
                 " in " + util::tshow(searchPath) + ".");
@@ -118,12 +118,21 @@ Document readGiRepository(bool verbose, const std::string& namespace_, const std
     const std::string line = "Loading GI repository: " + *path + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
+  return std::move(*path);
+}
+
+Document readGirFile(const std::string& path) {
   // The XML reader decodes the bytes by the document's own encoding
   // declaration (UTF-8 when there is none) and refuses what does not decode.
-  const std::string bytes = util::readFileBytes(*path);
-  auto doc = parseXml(bytes, *path);
+  const std::string bytes = util::readFileBytes(path);
+  auto doc = parseXml(bytes, path);
   if (!doc.ok()) util::fatal(doc.error());
   return std::move(doc).value();
+}
+
+Document readGiRepository(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
+                          const std::vector<std::string>& extraDirectories) {
+  return readGirFile(locateGiRepository(verbose, namespace_, version, extraDirectories));
 }
 
 }  // namespace corvane::gir

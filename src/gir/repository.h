@@ -21,10 +21,17 @@ std::vector<std::string> girSearchPath(const std::vector<std::string>& extraDire
 std::optional<std::string> findGirFile(const std::string& namespace_, const std::optional<std::string>& version,
                                        const std::vector<std::string>& searchPath);
 
-// Finds the namespace's GIR file (see findGirFile), announces the path on
-// standard output when verbose, and parses it in the encoding it declares.
-// Not found, not a regular file or malformed XML end the run; a file that
-// cannot be read raises std::system_error.
+// Finds the namespace's GIR file (see findGirFile) and announces the path on
+// standard output when verbose. Not found ends the run.
+std::string locateGiRepository(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
+                               const std::vector<std::string>& extraDirectories);
+
+// Parses a GIR file in the encoding it declares. Not a regular file or
+// malformed XML end the run; a file that cannot be read raises
+// std::system_error.
+Document readGirFile(const std::string& path);
+
+// readGirFile of locateGiRepository.
 Document readGiRepository(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
                           const std::vector<std::string>& extraDirectories);
 

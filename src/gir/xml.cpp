@@ -197,6 +197,10 @@ xmlSAXHandler saxHandler() {
 util::Result<Document> parseXml(std::string_view bytes, const std::string& sourceName) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX))
     return util::ErrorText{"XML document too large: " + sourceName};
+  // Documents may be parsed on several threads at once, which libxml2
+  // allows once its globals are set up.
+  static const bool initialized = (xmlInitParser(), true);
+  (void)initialized;
   xmlSAXHandler sax = saxHandler();
   TreeBuilder builder;
   // The handler is copied into the context; entity declarations and external

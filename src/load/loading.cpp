@@ -1,5 +1,6 @@
 #include "load/loading.h"
 
+#include <future>
 #include <memory>
 
 #include "gir/alias.h"
@@ -8,6 +9,7 @@
 #include "load/completion.h"
 #include "load/typelib.h"
 #include "util/errors.h"
+#include "util/parallel.h"
 #include "util/show.h"
 
 namespace corvane::load {
@@ -19,6 +21,52 @@ gir::Document readAndEdit(bool verbose, const std::string& namespace_, const std
   return applyGIRRules(rules, read);
 }
 
+// Workers besides the thread that waits for them.
+unsigned helperThreads() { return util::availableProcessors() - 1; }
+
+// The dependencies named so far, each read and edited by a worker from the
+// moment a document names it. Finding a file, which announces it or ends the
+// run when there is none, happens when the walk takes the document, and a
+// failure to read it reaches the walk then; so the messages and the first
+// failure are those of reading one document after another.
+class ReadAhead {
+ public:
+  ReadAhead(bool verbose, const std::vector<std::string>& extraDirectories, const std::vector<GIRRule>& rules)
+      : verbose_(verbose), extraDirectories_(extraDirectories), rules_(rules), pool_(helperThreads()) {}
+
+  void start(const IncludePair& pair) {
+    if (reads_.contains(pair)) return;
+    reads_.emplace(pair, pool_.submit([this, pair]() -> std::optional<Read> {
+      auto path = gir::findGirFile(pair.first, pair.second, gir::girSearchPath(extraDirectories_));
+      if (!path) return std::nullopt;
+      gir::Document edited = applyGIRRules(rules_, gir::readGirFile(*path));
+      return Read{std::move(*path), std::move(edited)};
+    }));
+  }
+
+  gir::Document take(const IncludePair& pair) {
+    const std::string path = gir::locateGiRepository(verbose_, pair.first, pair.second, extraDirectories_);
+    if (const auto it = reads_.find(pair); it != reads_.end()) {
+      std::optional<Read> read = it->second.get();
+      reads_.erase(it);
+      if (read && read->path == path) return std::move(read->document);
+    }
+    return applyGIRRules(rules_, gir::readGirFile(path));
+  }
+
+ private:
+  struct Read {
+    std::string path;
+    gir::Document document;
+  };
+
+  bool verbose_;
+  const std::vector<std::string>& extraDirectories_;
+  const std::vector<GIRRule>& rules_;
+  std::map<IncludePair, std::future<std::optional<Read>>> reads_;
+  util::TaskPool pool_;  // last: its workers end before the rest goes
+};
+
 // One loaded document on its way to a GIRInfo. Its namespace walk and its
 // declaration parses happen at the points of the load where their results are
 // first needed, which fixes which of several faults is reported.
@@ -26,7 +74,8 @@ struct PendingNamespace {
   GIRInfoParse parse;
   GIRNamespace ns;
   std::vector<GIRDeclaration> declarations;            // after the walk
-  std::vector<std::optional<APIEntry>> entries;         // parsed on demand
+  std::vector<std::future<APIEntry>> parsed;           // parsed ahead
+  std::vector<std::optional<APIEntry>> entries;         // taken on demand
 };
 
 class Loader {
@@ -50,7 +99,7 @@ class Loader {
       GIRInfoParse parse = parseGIRDocument(aliases, *doc->root);
       auto ns = selectGIRNamespace(parse);
       if (!ns.ok()) util::fatal("Error when parsing \"" + requested_ + "\": " + ns.error());
-      namespaces_.push_back(PendingNamespace{std::move(parse), std::move(ns).value(), {}, {}});
+      namespaces_.push_back(PendingNamespace{std::move(parse), std::move(ns).value(), {}, {}, {}});
     }
   }
 
@@ -84,8 +133,19 @@ class Loader {
     }
   }
 
-  // Pass 1 of the completion, during which every declaration is parsed: each
-  // entry is parsed when the pass reaches it, or earlier when an interface's
+  // Starts every declaration parse on the pool. A parse depends only on its
+  // document and declaration, so the results are the same; each waits, with
+  // its failure, until the pass below takes it.
+  void parseAhead(util::TaskPool& pool) {
+    for (PendingNamespace& p : namespaces_) {
+      p.parsed.reserve(p.declarations.size());
+      for (const GIRDeclaration& d : p.declarations)
+        p.parsed.push_back(pool.submit([&p, &d] { return parseGIRDeclaration(p.parse, p.ns, d); }));
+    }
+  }
+
+  // Pass 1 of the completion, during which every declaration is taken: each
+  // entry when the pass reaches it, or earlier when an interface's
   // prerequisite names its C type.
   void parseAndFixInterfaces() {
     indexCTypes();
@@ -104,6 +164,17 @@ class Loader {
     }
   }
 
+  // Gives up the documents' trees. Each document's tree is held by it and by
+  // its namespace's records only, so freeing them, a large share of a load,
+  // goes on one thread per document.
+  void release(std::vector<gir::Document> documents) {
+    auto free = util::runInParallel(documents.size(), [&](size_t i) {
+      documents[i] = gir::Document{};
+      if (i < namespaces_.size()) namespaces_[i] = PendingNamespace{};
+    });
+    for (auto& f : free) f.get();
+  }
+
   std::pair<GIRInfo, std::vector<GIRInfo>> finish() {
     std::vector<GIRInfo> infos;
     infos.reserve(namespaces_.size());
@@ -118,7 +189,7 @@ class Loader {
  private:
   APIEntry& entry(size_t i, size_t j) {
     PendingNamespace& p = namespaces_[i];
-    if (!p.entries[j]) p.entries[j] = parseGIRDeclaration(p.parse, p.ns, p.declarations[j]);
+    if (!p.entries[j]) p.entries[j] = p.parsed[j].get();
     return *p.entries[j];
   }
 
@@ -163,12 +234,18 @@ std::set<IncludePair> documentIncludes(const gir::Document& document) {
 LoadedDocuments loadGIRDependencies(bool verbose, std::set<IncludePair> pending, LoadedDocuments loaded,
                                     const std::vector<std::string>& extraDirectories,
                                     const std::vector<GIRRule>& rules) {
+  ReadAhead reads(verbose, extraDirectories, rules);
+  for (const IncludePair& pair : pending) reads.start(pair);
   while (!pending.empty()) {
     const IncludePair next = *pending.begin();
     pending.erase(pending.begin());
-    gir::Document doc = readAndEdit(verbose, next.first, next.second, extraDirectories, rules);
-    for (auto& include : documentIncludes(doc))
-      if (!loaded.contains(include) && include != next) pending.insert(include);
+    gir::Document doc = reads.take(next);
+    for (auto& include : documentIncludes(doc)) {
+      if (!loaded.contains(include) && include != next) {
+        pending.insert(include);
+        reads.start(include);
+      }
+    }
     loaded.emplace(next, std::move(doc));
   }
   return loaded;
@@ -178,9 +255,8 @@ std::pair<GIRInfo, std::vector<GIRInfo>> loadGIRInfo(bool verbose, const std::st
                                                      const std::optional<std::string>& version,
                                                      const std::vector<std::string>& extraDirectories,
                                                      const std::vector<GIRRule>& rules) {
-  const gir::Document main = readAndEdit(verbose, namespace_, version, extraDirectories, rules);
-  const LoadedDocuments dependencies =
-      loadGIRDependencies(verbose, documentIncludes(main), {}, extraDirectories, rules);
+  gir::Document main = readAndEdit(verbose, namespace_, version, extraDirectories, rules);
+  LoadedDocuments dependencies = loadGIRDependencies(verbose, documentIncludes(main), {}, extraDirectories, rules);
 
   std::vector<const gir::Document*> documents{&main};
   for (const auto& [pair, doc] : dependencies) documents.push_back(&doc);
@@ -188,8 +264,17 @@ std::pair<GIRInfo, std::vector<GIRInfo>> loadGIRInfo(bool verbose, const std::st
   Loader loader(namespace_, verbose);
   loader.select(documents);
   loader.walkAndRequire();
-  loader.parseAndFixInterfaces();
-  return loader.finish();
+  {
+    util::TaskPool pool(helperThreads());  // its tasks refer to the loader
+    loader.parseAhead(pool);
+    loader.parseAndFixInterfaces();
+  }
+  auto loaded = loader.finish();
+
+  std::vector<gir::Document> owned{std::move(main)};
+  for (auto& [pair, doc] : dependencies) owned.push_back(std::move(doc));
+  loader.release(std::move(owned));
+  return loaded;
 }
 
 GIRInfo loadRawGIRInfo(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,

@@ -49,25 +49,72 @@ void* runWork(void* work) {
 
 }  // namespace
 
+bool startThread(pthread_t& thread, void* (*body)(void*), void* argument) {
+  pthread_attr_t attr;
+  const bool haveAttr = pthread_attr_init(&attr) == 0;
+  if (haveAttr) pthread_attr_setstacksize(&attr, workerStackSize());
+  const bool started = pthread_create(&thread, haveAttr ? &attr : nullptr, body, argument) == 0;
+  if (haveAttr) pthread_attr_destroy(&attr);
+  return started;
+}
+
 void runOnThreads(unsigned threads, const std::function<void()>& work) {
   // Reserved first: nothing may throw once a thread runs, or it would
   // outlive the work it refers to.
   std::vector<pthread_t> started;
   started.reserve(threads);
-  pthread_attr_t attr;
-  const bool haveAttr = pthread_attr_init(&attr) == 0;
-  if (haveAttr) pthread_attr_setstacksize(&attr, workerStackSize());
   for (unsigned i = 1; i < threads; ++i) {
     pthread_t thread;
-    if (pthread_create(&thread, haveAttr ? &attr : nullptr, runWork, const_cast<std::function<void()>*>(&work)) != 0)
-      break;
+    if (!startThread(thread, runWork, const_cast<std::function<void()>*>(&work))) break;
     started.push_back(thread);
   }
-  if (haveAttr) pthread_attr_destroy(&attr);
   work();
   for (pthread_t thread : started) pthread_join(thread, nullptr);
 }
 
 }  // namespace detail
+
+TaskPool::TaskPool(unsigned threads) {
+  workers_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) {
+    pthread_t thread;
+    if (!detail::startThread(thread, work, this)) break;
+    workers_.push_back(thread);
+  }
+}
+
+TaskPool::~TaskPool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  ready_.notify_all();
+  for (pthread_t thread : workers_) pthread_join(thread, nullptr);
+}
+
+void TaskPool::enqueue(std::function<void()> job) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(job));
+  }
+  ready_.notify_one();
+}
+
+void* TaskPool::work(void* argument) {
+  TaskPool& pool = *static_cast<TaskPool*>(argument);
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock<std::mutex> lock(pool.mutex_);
+      pool.ready_.wait(lock, [&] { return pool.stopping_ || !pool.queue_.empty(); });
+      if (pool.stopping_) return nullptr;
+      job = std::move(pool.queue_.front());
+      pool.queue_.pop_front();
+    }
+    // The packaged task keeps whatever the task throws.
+    job();
+  }
+}
 
 }  // namespace corvane::util

@@ -2,10 +2,16 @@
 // their results and failures given back in the tasks' order.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +27,10 @@ namespace detail {
 // and returns when all have returned. A thread that cannot be started is
 // not waited for: the others do its share.
 void runOnThreads(unsigned threads, const std::function<void()>& work);
+
+// Starts a thread with at least a main thread's stack; false when it cannot
+// be started.
+bool startThread(pthread_t& thread, void* (*body)(void*), void* argument);
 
 }  // namespace detail
 
@@ -48,5 +58,43 @@ std::vector<std::future<std::invoke_result_t<const F&, size_t>>> runInParallel(s
   detail::runOnThreads(count < processors ? static_cast<unsigned>(count) : processors, work);
   return results;
 }
+
+// Worker threads that run submitted tasks in the order of submission, for
+// work that is found as it goes: each task's result or failure waits in its
+// future until the submitter takes it.
+class TaskPool {
+ public:
+  // Starts up to `threads` workers; with none (or none that could start),
+  // each task runs on the submitting thread as it is submitted.
+  explicit TaskPool(unsigned threads);
+  TaskPool(const TaskPool&) = delete;
+  TaskPool& operator=(const TaskPool&) = delete;
+  // Drops the tasks not yet started (their futures then hold a broken
+  // promise) and waits for the running ones.
+  ~TaskPool();
+
+  template <class F>
+  std::future<std::invoke_result_t<F&>> submit(F task) {
+    using R = std::invoke_result_t<F&>;
+    auto job = std::make_shared<std::packaged_task<R()>>(std::move(task));
+    std::future<R> result = job->get_future();
+    if (workers_.empty()) {
+      (*job)();
+    } else {
+      enqueue([job] { (*job)(); });
+    }
+    return result;
+  }
+
+ private:
+  void enqueue(std::function<void()> job);
+  static void* work(void* pool);
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> queue_;
+  bool stopping_ = false;
+  std::vector<pthread_t> workers_;
+};
 
 }  // namespace corvane::util

@@ -76,6 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {raw("Main", "<frob/>", {{"Nowhere", "1.0"}})},
                   "Main",
                   "Did not find a GI repository for Nowhere-1.0 in [\""},
+        // Dependencies are read ahead side by side; their faults still come
+        // in reading order.
+        OrderCase{"DependencyReadFaultsInReadingOrderMalformedFirst",
+                  {raw("Main", "<frob/>", {{"A", "1.0"}, {"B", "1.0"}}), GirFile{"A-1.0", "<broken"}},
+                  "Main",
+                  "Malformed XML in "},
+        OrderCase{"DependencyReadFaultsInReadingOrderMissingFirst",
+                  {raw("Main", "<frob/>", {{"A", "1.0"}, {"B", "1.0"}}), GirFile{"B-1.0", "<broken"}},
+                  "Main",
+                  "Did not find a GI repository for A-1.0 in [\""},
         OrderCase{"DependencyNamespaceBeforeMainWalk",
                   {gir("Main", "<frob/>", {{"Dep", "1.0"}}),
                    raw("Dep", "<namespace name=\"Dep\" version=\"1.0\"/><namespace name=\"Dep2\" version=\"1.0\"/>")},

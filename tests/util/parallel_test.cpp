@@ -62,3 +62,24 @@ TEST(RunInParallel, FailuresWaitInTheirTaskForTheCallerToReachThem) {
   }
   EXPECT_EQ(results[41].get(), 41u);
 }
+
+TEST(TaskPool, ResultsAndFailuresWaitInTheirFutures) {
+  for (const unsigned threads : {0u, 1u, 4u}) {
+    SCOPED_TRACE(threads);
+    TaskPool pool(threads);
+    std::vector<std::future<size_t>> results;
+    for (size_t i = 0; i < 200; ++i) {
+      results.push_back(pool.submit([i]() -> size_t {
+        if (i == 50) fatal("task 50");
+        return i * 2;
+      }));
+    }
+    for (size_t i = 0; i < 200; ++i) {
+      if (i == 50) {
+        EXPECT_THROW(results[i].get(), FatalError);
+      } else {
+        EXPECT_EQ(results[i].get(), i * 2);
+      }
+    }
+  }
+}
