@@ -2,6 +2,7 @@
 
 #include <girepository.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -133,14 +134,15 @@ bool gtypeIsA(GType type, GType parent) {
 std::vector<std::string> gtypeInterfacePrerequisiteNames(GType interfaceType) {
   guint count = 0;
   ::GType* prerequisites = g_type_interface_prerequisites(static_cast<::GType>(interfaceType), &count);
-  std::vector<std::string> names;
-  names.reserve(count);
+  std::vector<std::string> interfaces, others;
   for (guint i = 0; i < count; ++i) {
     const char* name = g_type_name(prerequisites[i]);  // owned by GObject
-    names.emplace_back(name ? name : "");
+    (G_TYPE_IS_INTERFACE(prerequisites[i]) ? interfaces : others).emplace_back(name ? name : "");
   }
   g_free(prerequisites);
-  return names;
+  std::sort(interfaces.begin(), interfaces.end());
+  interfaces.insert(interfaces.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+  return interfaces;
 }
 
 bool gtypeIsBoxed(GType type) { return gtypeIsA(type, G_TYPE_BOXED); }

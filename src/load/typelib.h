@@ -67,7 +67,12 @@ FieldLayout girUnionFieldInfo(const std::string& namespace_, const std::string& 
 
 bool gtypeIsA(GType type, GType parent);
 
-// The C type names of an interface type's prerequisites, in GObject's order.
+// The C type names of an interface type's prerequisites: the interfaces in
+// the order of their names, then the class, if any. GObject lists the
+// interfaces by the values of their GTypes, which are the addresses of its
+// type records, so its order changes with the allocations made before the
+// types were registered (by the namespace loaded, by threads); the names
+// give one order every run.
 std::vector<std::string> gtypeInterfacePrerequisiteNames(GType interfaceType);
 
 // Whether the type is GObject's boxed type or derives from it.

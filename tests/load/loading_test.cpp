@@ -128,7 +128,8 @@ TEST(InstalledLoadingFacts, GioAndItsDependencies) {
 
   EXPECT_EQ(entryAs<APIInterface>(gio, "ListModel").ifPrerequisites.get(), (std::vector<Name>{{"GObject", "Object"}}));
   // An interface with several prerequisites has GObject's list of them: the
-  // interfaces, then the class, which the GIR does not list.
+  // interfaces (by type name, whatever order GObject gives them in), then the
+  // class, which the GIR does not list.
   EXPECT_EQ(entryAs<APIInterface>(gio, "DtlsClientConnection").ifPrerequisites.get(),
             (std::vector<Name>{{"Gio", "DatagramBased"}, {"Gio", "DtlsConnection"}, {"GObject", "Object"}}));
   const auto& mutex = entryAs<APIUnion>(glib, "Mutex");
