@@ -121,11 +121,11 @@ std::string locateGiRepository(bool verbose, const std::string& namespace_, cons
   return std::move(*path);
 }
 
-Document readGirFile(const std::string& path) {
+Document readGirFile(const std::string& path, const RootChildHook& onRootChild) {
   // The XML reader decodes the bytes by the document's own encoding
   // declaration (UTF-8 when there is none) and refuses what does not decode.
   const std::string bytes = util::readFileBytes(path);
-  auto doc = parseXml(bytes, path);
+  auto doc = parseXml(bytes, path, onRootChild);
   if (!doc.ok()) util::fatal(doc.error());
   return std::move(doc).value();
 }

@@ -26,10 +26,10 @@ std::optional<std::string> findGirFile(const std::string& namespace_, const std:
 std::string locateGiRepository(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
                                const std::vector<std::string>& extraDirectories);
 
-// Parses a GIR file in the encoding it declares. Not a regular file or
-// malformed XML end the run; a file that cannot be read raises
-// std::system_error.
-Document readGirFile(const std::string& path);
+// Parses a GIR file in the encoding it declares, calling the hook with each
+// child of the root as it is read. Not a regular file or malformed XML end
+// the run; a file that cannot be read raises std::system_error.
+Document readGirFile(const std::string& path, const RootChildHook& onRootChild = {});
 
 // readGirFile of locateGiRepository.
 Document readGiRepository(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,

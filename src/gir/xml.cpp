@@ -84,6 +84,8 @@ std::string attributeValue(const xmlChar* begin, const xmlChar* end) {
 // libxml2 tree is built and freed.
 class TreeBuilder {
  public:
+  explicit TreeBuilder(const RootChildHook& onRootChild) : onRootChild_(&onRootChild) {}
+
   ElementPtr root;
 
   void start(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nAttributes,
@@ -118,6 +120,7 @@ class TreeBuilder {
     children.clear();
     ElementPtr done = std::move(stack_.back());
     stack_.pop_back();
+    if (stack_.size() == 1 && *onRootChild_) (*onRootChild_)(*done);
     if (stack_.empty()) {
       root = std::move(done);
     } else {
@@ -169,6 +172,7 @@ class TreeBuilder {
   // the next element at the same depth, so they stop growing early.
   std::vector<std::vector<Node>> children_;
   std::vector<std::pair<const xmlChar*, std::string>> uris_;
+  const RootChildHook* onRootChild_;
 };
 
 TreeBuilder& builderOf(void* ctx) {
@@ -194,7 +198,8 @@ xmlSAXHandler saxHandler() {
 
 }  // namespace
 
-util::Result<Document> parseXml(std::string_view bytes, const std::string& sourceName) {
+util::Result<Document> parseXml(std::string_view bytes, const std::string& sourceName,
+                                const RootChildHook& onRootChild) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX))
     return util::ErrorText{"XML document too large: " + sourceName};
   // Documents may be parsed on several threads at once, which libxml2
@@ -202,7 +207,7 @@ util::Result<Document> parseXml(std::string_view bytes, const std::string& sourc
   static const bool initialized = (xmlInitParser(), true);
   (void)initialized;
   xmlSAXHandler sax = saxHandler();
-  TreeBuilder builder;
+  TreeBuilder builder(onRootChild);
   // The handler is copied into the context; entity declarations and external
   // subsets have no handlers, so nothing is ever loaded or expanded.
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));

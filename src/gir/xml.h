@@ -4,6 +4,7 @@
 #pragma once
 
 #include <compare>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,9 +72,14 @@ struct Document {
   ElementPtr root;
 };
 
+// Called with each child element of the root as soon as it is read, while
+// the rest of the document is still being parsed.
+using RootChildHook = std::function<void(const Element&)>;
+
 // Parses with the network off and without DTD loading or entity expansion.
 // A malformed document gives an error text naming `sourceName`.
-util::Result<Document> parseXml(std::string_view bytes, const std::string& sourceName);
+util::Result<Document> parseXml(std::string_view bytes, const std::string& sourceName,
+                                const RootChildHook& onRootChild = {});
 
 util::Show toShow(const XmlName& n);
 util::Show toShow(const Element& e);

@@ -1,6 +1,7 @@
 #include "load/loading.h"
 
 #include <future>
+#include <mutex>
 #include <memory>
 
 #include "gir/alias.h"
@@ -15,40 +16,58 @@
 namespace corvane::load {
 namespace {
 
-gir::Document readAndEdit(bool verbose, const std::string& namespace_, const std::optional<std::string>& version,
-                          const std::vector<std::string>& extraDirectories, const std::vector<GIRRule>& rules) {
-  const gir::Document read = gir::readGiRepository(verbose, namespace_, version, extraDirectories);
-  return applyGIRRules(rules, read);
-}
-
 // Workers besides the thread that waits for them.
 unsigned helperThreads() { return util::availableProcessors() - 1; }
 
-// The dependencies named so far, each read and edited by a worker from the
-// moment a document names it. Finding a file, which announces it or ends the
-// run when there is none, happens when the walk takes the document, and a
-// failure to read it reaches the walk then; so the messages and the first
-// failure are those of reading one document after another.
+// The documents named so far, each read and edited by a worker from the
+// moment a document names it: the main document as its parse reaches its
+// includes, a dependency as soon as its worker has read it. Finding a file,
+// which announces it or ends the run when there is none, happens when the
+// walk takes the document, and a failure to read it reaches the walk then;
+// so the messages and the first failure are those of reading one document
+// after another. With no worker threads, nothing is read ahead.
 class ReadAhead {
  public:
   ReadAhead(bool verbose, const std::vector<std::string>& extraDirectories, const std::vector<GIRRule>& rules)
       : verbose_(verbose), extraDirectories_(extraDirectories), rules_(rules), pool_(helperThreads()) {}
 
+  // Starts reading the document of the pair unless it was started before.
+  // Safe from any thread.
   void start(const IncludePair& pair) {
-    if (reads_.contains(pair)) return;
+    if (!pool_.hasWorkers()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!started_.insert(pair).second) return;
     reads_.emplace(pair, pool_.submit([this, pair]() -> std::optional<Read> {
       auto path = gir::findGirFile(pair.first, pair.second, gir::girSearchPath(extraDirectories_));
       if (!path) return std::nullopt;
       gir::Document edited = applyGIRRules(rules_, gir::readGirFile(*path));
+      for (const IncludePair& include : documentIncludes(edited)) start(include);
       return Read{std::move(*path), std::move(edited)};
     }));
   }
 
+  // The main document, read here while its includes are started.
+  gir::Document readMain(const std::string& namespace_, const std::optional<std::string>& version) {
+    const std::string path = gir::locateGiRepository(verbose_, namespace_, version, extraDirectories_);
+    const gir::Document read = gir::readGirFile(path, [this](const gir::Element& child) {
+      if (child.name.localName != "include") return;
+      if (auto pair = readIncludePair(child)) start(*pair);
+    });
+    return applyGIRRules(rules_, read);
+  }
+
   gir::Document take(const IncludePair& pair) {
     const std::string path = gir::locateGiRepository(verbose_, pair.first, pair.second, extraDirectories_);
-    if (const auto it = reads_.find(pair); it != reads_.end()) {
-      std::optional<Read> read = it->second.get();
-      reads_.erase(it);
+    std::future<std::optional<Read>> pending;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (const auto it = reads_.find(pair); it != reads_.end()) {
+        pending = std::move(it->second);
+        reads_.erase(it);
+      }
+    }
+    if (pending.valid()) {
+      std::optional<Read> read = pending.get();
       if (read && read->path == path) return std::move(read->document);
     }
     return applyGIRRules(rules_, gir::readGirFile(path));
@@ -63,9 +82,30 @@ class ReadAhead {
   bool verbose_;
   const std::vector<std::string>& extraDirectories_;
   const std::vector<GIRRule>& rules_;
+  std::mutex mutex_;
+  std::set<IncludePair> started_;
   std::map<IncludePair, std::future<std::optional<Read>>> reads_;
   util::TaskPool pool_;  // last: its workers end before the rest goes
 };
+
+// Takes every pair reachable from `pending` that `loaded` does not hold yet,
+// smallest pending pair first.
+LoadedDocuments takeDependencies(ReadAhead& reads, std::set<IncludePair> pending, LoadedDocuments loaded) {
+  for (const IncludePair& pair : pending) reads.start(pair);
+  while (!pending.empty()) {
+    const IncludePair next = *pending.begin();
+    pending.erase(pending.begin());
+    gir::Document doc = reads.take(next);
+    for (auto& include : documentIncludes(doc)) {
+      if (!loaded.contains(include) && include != next) {
+        pending.insert(include);
+        reads.start(include);
+      }
+    }
+    loaded.emplace(next, std::move(doc));
+  }
+  return loaded;
+}
 
 // One loaded document on its way to a GIRInfo. Its namespace walk and its
 // declaration parses happen at the points of the load where their results are
@@ -235,28 +275,20 @@ LoadedDocuments loadGIRDependencies(bool verbose, std::set<IncludePair> pending,
                                     const std::vector<std::string>& extraDirectories,
                                     const std::vector<GIRRule>& rules) {
   ReadAhead reads(verbose, extraDirectories, rules);
-  for (const IncludePair& pair : pending) reads.start(pair);
-  while (!pending.empty()) {
-    const IncludePair next = *pending.begin();
-    pending.erase(pending.begin());
-    gir::Document doc = reads.take(next);
-    for (auto& include : documentIncludes(doc)) {
-      if (!loaded.contains(include) && include != next) {
-        pending.insert(include);
-        reads.start(include);
-      }
-    }
-    loaded.emplace(next, std::move(doc));
-  }
-  return loaded;
+  return takeDependencies(reads, std::move(pending), std::move(loaded));
 }
 
 std::pair<GIRInfo, std::vector<GIRInfo>> loadGIRInfo(bool verbose, const std::string& namespace_,
                                                      const std::optional<std::string>& version,
                                                      const std::vector<std::string>& extraDirectories,
                                                      const std::vector<GIRRule>& rules) {
-  gir::Document main = readAndEdit(verbose, namespace_, version, extraDirectories, rules);
-  LoadedDocuments dependencies = loadGIRDependencies(verbose, documentIncludes(main), {}, extraDirectories, rules);
+  LoadedDocuments dependencies;
+  gir::Document main;
+  {
+    ReadAhead reads(verbose, extraDirectories, rules);
+    main = reads.readMain(namespace_, version);
+    dependencies = takeDependencies(reads, documentIncludes(main), {});
+  }
 
   std::vector<const gir::Document*> documents{&main};
   for (const auto& [pair, doc] : dependencies) documents.push_back(&doc);

@@ -73,6 +73,8 @@ class TaskPool {
   // promise) and waits for the running ones.
   ~TaskPool();
 
+  bool hasWorkers() const { return !workers_.empty(); }
+
   template <class F>
   std::future<std::invoke_result_t<F&>> submit(F task) {
     using R = std::invoke_result_t<F&>;

@@ -56,6 +56,18 @@ TEST(Xml, ChildSelection) {
   EXPECT_EQ(subelements(*n).size(), 7u);
 }
 
+// The hook sees each child of the root, whole, as soon as it ends, before
+// the parse goes on; never the root or deeper elements.
+TEST(Xml, RootChildHookSeesEachChildOfTheRootAsItEnds) {
+  std::vector<std::string> seen;
+  const auto doc = parseXml("<r><include name=\"A\"/><n><deep/></n><include name=\"B\"/>text<broken", "hook",
+                            [&](const Element& child) {
+                              seen.push_back(child.name.localName + "/" + std::to_string(child.nodes.size()));
+                            });
+  EXPECT_FALSE(doc.ok());
+  EXPECT_EQ(seen, (std::vector<std::string>{"include/0", "n/1", "include/0"}));
+}
+
 TEST(Xml, AttributesByNamespace) {
   const ElementPtr n = ns();
   const ElementPtr a = *firstChildWithLocalName("class", *n);

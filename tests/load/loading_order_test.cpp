@@ -136,6 +136,25 @@ INSTANTIATE_TEST_SUITE_P(
                   kMain,
                   "Could not find Corvaneprereq::Ghost"}));
 
+// The main document's includes are read ahead as its parse reaches them,
+// before the rules edit it: a dependency that a rule drops is never taken,
+// so its fault never shows.
+TEST(LoadDependencies, AnIncludeDroppedByARuleIsNeverReported) {
+  setupTypelibSearchPath({CORVANE_FIXTURE_TYPELIB_DIR});
+  const GirDir dir;
+  const GirFile main = gir("Main", "", {{"Broken", "1.0"}});
+  dir.writeFile(main.fileStem + ".gir", main.text);
+  dir.writeFile("Broken-1.0.gir", "<broken");
+  const std::vector<GIRRule> dropBroken = {GIRDeleteNode{{GIRTypedName{"include", GIRPlainName{"Broken"}}}}};
+  const std::string expected = "Could not load typelib for \"Main\" version \"1.0\".";
+  for (const char* jobs : {"1", "4"}) {
+    setenv("CORVANE_JOBS", jobs, 1);
+    const std::string text = fatalText([&] { loadGIRInfo(false, "Main", std::string("1.0"), {dir.path()}, dropBroken); });
+    EXPECT_EQ(text.substr(0, expected.size()), expected) << jobs << ": " << text;
+  }
+  unsetenv("CORVANE_JOBS");
+}
+
 TEST(LoadDependencies, EachPairOnceSmallestFirst) {
   const GirDir dir;
   dir.write("A", "1.0", "", {{"C", "1.0"}, {"A", "1.0"}});
