@@ -15,6 +15,7 @@
 #include "gen/moved_items.h"
 #include "gen/types/object_module.h"
 #include "gen/struct_callbacks.h"
+#include "util/parallel.h"
 #include "gen/types/struct_module.h"
 
 namespace corvane::gen {
@@ -25,11 +26,18 @@ using codegen::CodeGen;
 namespace {
 
 // applyAPIFixups over the entries in ascending name order; a renamed entry
-// takes its new name, and a later result replaces an earlier one.
+// takes its new name, and a later result replaces an earlier one. The
+// fix-ups are independent, so they are made side by side.
 APIMap applyFixupsToAll(const APIMap& apis) {
+  std::vector<const APIMap::value_type*> entries;
+  entries.reserve(apis.size());
+  for (const auto& entry : apis) entries.push_back(&entry);
+  auto results = util::runInParallel(entries.size(), [&](size_t i) {
+    return applyAPIFixups(entries[i]->first, entries[i]->second);
+  });
   APIMap fixed;
-  for (const auto& [name, api] : apis) {
-    auto [newName, newAPI] = applyAPIFixups(name, api);
+  for (auto& result : results) {
+    auto [newName, newAPI] = result.get();
     fixed.insert_or_assign(std::move(newName), std::move(newAPI));
   }
   return fixed;

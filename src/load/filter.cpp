@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/parallel.h"
+
 namespace corvane::load {
 
 namespace {
@@ -94,9 +96,14 @@ gir::AllocationInfo mergeAllocationInfo(const gir::AllocationInfo& own, const gi
 
 std::pair<std::map<gir::Name, API>, std::map<gir::Name, API>> filterAPIsAndDeps(
     const Overrides& overrides, GIRInfo main, std::vector<GIRInfo> dependencies) {
+  // The namespaces are filtered side by side, then merged in order.
+  dependencies.push_back(std::move(main));
+  auto filtered = util::runInParallel(dependencies.size(), [&](size_t i) {
+    return filterNamespace(overrides, std::move(dependencies[i]));
+  });
   std::map<gir::Name, API> deps;
-  for (auto& dep : dependencies) deps.merge(filterNamespace(overrides, std::move(dep)));  // keeps existing keys
-  return {filterNamespace(overrides, std::move(main)), std::move(deps)};
+  for (size_t i = 0; i + 1 < filtered.size(); ++i) deps.merge(filtered[i].get());  // keeps existing keys
+  return {filtered.back().get(), std::move(deps)};
 }
 
 }  // namespace corvane::load
