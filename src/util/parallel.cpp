@@ -4,18 +4,26 @@
 #include <sched.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
 
 namespace corvane::util {
 
+namespace {
+
+constexpr unsigned kMostJobs = 256;
+
+}  // namespace
+
 unsigned availableProcessors() {
   if (const char* jobs = std::getenv("CORVANE_JOBS")) {
     const std::string_view text(jobs);
     unsigned n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec == std::errc() && end == text.data() + text.size() && n > 0) return n;
+    // A number beyond any machine's processors would only exhaust threads.
+    if (ec == std::errc() && end == text.data() + text.size() && n > 0) return std::min(n, kMostJobs);
   }
   // The affinity mask, not the machine's count: a build limited to some
   // processors must not start a thread for each of the others.

@@ -18,7 +18,8 @@
 namespace corvane::util {
 
 // The number of processors this process may run on (at least 1). The
-// environment variable CORVANE_JOBS, a positive number, sets it instead.
+// environment variable CORVANE_JOBS, a positive number, sets it instead (at
+// most 256).
 unsigned availableProcessors();
 
 namespace detail {
