@@ -15,8 +15,8 @@
 #include "gen/moved_items.h"
 #include "gen/types/object_module.h"
 #include "gen/struct_callbacks.h"
-#include "util/parallel.h"
 #include "gen/types/struct_module.h"
+#include "util/parallel.h"
 
 namespace corvane::gen {
 
@@ -25,13 +25,19 @@ using codegen::CodeGen;
 
 namespace {
 
+// The entries of the map in its order, for work spread over threads.
+std::vector<const APIMap::value_type*> entriesOf(const APIMap& apis) {
+  std::vector<const APIMap::value_type*> entries;
+  entries.reserve(apis.size());
+  for (const auto& entry : apis) entries.push_back(&entry);
+  return entries;
+}
+
 // applyAPIFixups over the entries in ascending name order; a renamed entry
 // takes its new name, and a later result replaces an earlier one. The
 // fix-ups are independent, so they are made side by side.
 APIMap applyFixupsToAll(const APIMap& apis) {
-  std::vector<const APIMap::value_type*> entries;
-  entries.reserve(apis.size());
-  for (const auto& entry : apis) entries.push_back(&entry);
+  const auto entries = entriesOf(apis);
   auto results = util::runInParallel(entries.size(), [&](size_t i) {
     return applyAPIFixups(entries[i]->first, entries[i]->second);
   });
@@ -77,9 +83,7 @@ void genModule(CodeGen& cg, const APIMap& apis) {
   cg.exportModule("Data.GI.Base");
   FixedAPIs fixed = fixedAPIs(cg.getAPIs(), apis);
   const APIMap walk = std::move(fixed.main);
-  std::vector<const APIMap::value_type*> entries;
-  entries.reserve(walk.size());
-  for (const auto& entry : walk) entries.push_back(&entry);
+  const auto entries = entriesOf(walk);
   // Each API's module depends only on the configuration, so they are built
   // side by side and put in place in the order of the map.
   cg.recurseWithAPIs(std::move(fixed.loaded), [&] {

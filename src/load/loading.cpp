@@ -1,8 +1,8 @@
 #include "load/loading.h"
 
 #include <future>
-#include <mutex>
 #include <memory>
+#include <mutex>
 
 #include "gir/alias.h"
 #include "gir/gir_xml.h"
