@@ -72,7 +72,11 @@ std::optional<std::string> lookupAttr(const XmlName& name, const Element& elemen
 }
 
 XmlName xmlNSName(GIRXMLNamespace ns, std::string_view local) {
-  return XmlName{std::string(local), girNamespace(ns), std::nullopt};
+  // Made once each: an atom takes a lock to find its text.
+  static const XmlAtom glib(girNamespace(GIRXMLNamespace::GLibGIRNS)), c(girNamespace(GIRXMLNamespace::CGIRNS)),
+      core(girNamespace(GIRXMLNamespace::CoreGIRNS));
+  const XmlAtom& atom = ns == GIRXMLNamespace::GLibGIRNS ? glib : ns == GIRXMLNamespace::CGIRNS ? c : core;
+  return XmlName{std::string(local), atom, std::nullopt};
 }
 
 // Compares in place: building the qualified name would copy the URI for

@@ -6,10 +6,23 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
+#include <set>
 
 namespace corvane::gir {
 
 using util::Show;
+
+XmlAtom::XmlAtom(std::string_view text) {
+  // Kept for the whole run (reachable from here, so not a leak): a handful
+  // of namespace addresses and prefixes, looked up once per document.
+  static std::mutex mutex;
+  static auto* texts = new std::set<std::string, std::less<>>;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = texts->find(text);
+  if (it == texts->end()) it = texts->emplace(text).first;
+  text_ = &*it;
+}
 
 const std::string* Element::findAttribute(const XmlName& n) const {
   for (const auto& a : attributes)
@@ -142,26 +155,26 @@ class TreeBuilder {
   }
 
   void instruction(const xmlChar* target, const xmlChar* data) {
-    if (!stack_.empty()) openChildren().emplace_back(InstructionNode{str(target), str(data)});
+    if (!stack_.empty()) openChildren().emplace_back(InstructionNode{InstructionNode::Parts{str(target), str(data)}});
   }
 
  private:
   XmlName makeName(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
     XmlName n{str(local), std::nullopt, std::nullopt};
     if (uri) {
-      n.namespace_ = internedUri(uri);
-      if (prefix) n.prefix = str(prefix);
+      n.namespace_ = atom(uri);
+      if (prefix) n.prefix = atom(prefix);
     }
     return n;
   }
 
-  // Every element of a document repeats a handful of namespace URIs; copying
-  // from one cached string is cheaper than measuring each C string again.
-  const std::string& internedUri(const xmlChar* uri) {
-    for (const auto& [key, text] : uris_)
-      if (key == uri) return text;
-    uris_.emplace_back(uri, str(uri));
-    return uris_.back().second;
+  // The parser gives each distinct URI and prefix of a document one pointer,
+  // so each is looked up in the process-wide table once per document.
+  XmlAtom atom(const xmlChar* text) {
+    for (const auto& [key, known] : atoms_)
+      if (key == text) return known;
+    atoms_.emplace_back(text, XmlAtom(str(text)));
+    return atoms_.back().second;
   }
 
   // The children read so far of the innermost open element.
@@ -171,7 +184,7 @@ class TreeBuilder {
   // The children of each open element by depth; the buffers are reused by
   // the next element at the same depth, so they stop growing early.
   std::vector<std::vector<Node>> children_;
-  std::vector<std::pair<const xmlChar*, std::string>> uris_;
+  std::vector<std::pair<const xmlChar*, XmlAtom>> atoms_;
   const RootChildHook* onRootChild_;
 };
 
@@ -233,10 +246,12 @@ util::Result<Document> parseXml(std::string_view bytes, const std::string& sourc
   return result;
 }
 
+Show toShow(const XmlAtom& a) { return util::toShow(a.toOptional()); }
+
 Show toShow(const XmlName& n) {
   return Show::record("Name", {{"nameLocalName", util::toShow(n.localName)},
-                               {"nameNamespace", util::toShow(n.namespace_)},
-                               {"namePrefix", util::toShow(n.prefix)}});
+                               {"nameNamespace", toShow(n.namespace_)},
+                               {"namePrefix", toShow(n.prefix)}});
 }
 
 Show toShow(const Element& e) {
@@ -256,8 +271,8 @@ Show toShow(const Node& n) {
     Show operator()(const CommentNode& c) const { return Show::con("NodeComment", {util::toShow(c.text)}); }
     Show operator()(const InstructionNode& i) const {
       return Show::con("NodeInstruction",
-                       {Show::record("Instruction", {{"instructionTarget", util::toShow(i.target)},
-                                                     {"instructionData", util::toShow(i.data)}})});
+                       {Show::record("Instruction", {{"instructionTarget", util::toShow(i.parts->target)},
+                                                     {"instructionData", util::toShow(i.parts->data)}})});
     }
   };
   return std::visit(V{}, n);

@@ -12,16 +12,53 @@
 #include <variant>
 #include <vector>
 
+#include "util/box.h"
 #include "util/result.h"
 #include "util/show.h"
 
 namespace corvane::gir {
 
+// An optional text kept once for the whole process, for the namespace
+// addresses and prefixes that a document repeats on nearly every element and
+// attribute: a copy is one pointer, and equal texts share it. Compares like
+// std::optional<std::string> (absent first, then by text).
+class XmlAtom {
+ public:
+  XmlAtom() = default;
+  XmlAtom(std::nullopt_t) {}
+  XmlAtom(std::string_view text);
+  XmlAtom(const char* text) : XmlAtom(std::string_view(text)) {}
+  XmlAtom(const std::string& text) : XmlAtom(std::string_view(text)) {}
+  XmlAtom(const std::optional<std::string>& text) {
+    if (text) *this = XmlAtom(std::string_view(*text));
+  }
+
+  bool has_value() const { return text_ != nullptr; }
+  explicit operator bool() const { return text_ != nullptr; }
+  const std::string& operator*() const { return *text_; }
+  const std::string* operator->() const { return text_; }
+  std::optional<std::string> toOptional() const {
+    return text_ ? std::optional<std::string>(*text_) : std::nullopt;
+  }
+
+  friend bool operator==(const XmlAtom& a, const XmlAtom& b) { return a.text_ == b.text_; }
+  friend std::strong_ordering operator<=>(const XmlAtom& a, const XmlAtom& b) {
+    if (a.text_ == b.text_) return std::strong_ordering::equal;
+    if (!a.text_ || !b.text_) return a.text_ ? std::strong_ordering::greater : std::strong_ordering::less;
+    return *a.text_ <=> *b.text_;
+  }
+  friend bool operator==(const XmlAtom& a, std::nullopt_t) { return !a.text_; }
+  friend bool operator==(const XmlAtom& a, const std::optional<std::string>& b) { return a.toOptional() == b; }
+
+ private:
+  const std::string* text_ = nullptr;
+};
+
 // Equality and ordering ignore the prefix.
 struct XmlName {
   std::string localName;
-  std::optional<std::string> namespace_;
-  std::optional<std::string> prefix;
+  XmlAtom namespace_;
+  XmlAtom prefix;
 
   bool operator==(const XmlName& o) const {
     return localName == o.localName && namespace_ == o.namespace_;
@@ -43,9 +80,15 @@ struct CommentNode {
   std::string text;
   bool operator==(const CommentNode&) const = default;
 };
+// Rare in GIR files, so its two texts are kept apart: every node is as large
+// as the largest kind, and there are hundreds of thousands of nodes.
 struct InstructionNode {
-  std::string target;
-  std::string data;
+  struct Parts {
+    std::string target;
+    std::string data;
+    bool operator==(const Parts&) const = default;
+  };
+  util::Box<Parts> parts;
   bool operator==(const InstructionNode&) const = default;
 };
 using Node = std::variant<ElementPtr, TextNode, CommentNode, InstructionNode>;
@@ -81,6 +124,7 @@ using RootChildHook = std::function<void(const Element&)>;
 util::Result<Document> parseXml(std::string_view bytes, const std::string& sourceName,
                                 const RootChildHook& onRootChild = {});
 
+util::Show toShow(const XmlAtom& a);
 util::Show toShow(const XmlName& n);
 util::Show toShow(const Element& e);
 util::Show toShow(const Node& n);

@@ -43,6 +43,16 @@ TEST(Xml, NamesIgnorePrefixes) {
             "Name {nameLocalName = \"name\", nameNamespace = Nothing, namePrefix = Nothing}");
 }
 
+TEST(Xml, AtomsCompareLikeOptionalTextsAndShareEqualTexts) {
+  const XmlAtom none, a("urn:a"), a2(std::string("urn:") + "a"), b("urn:b");
+  EXPECT_EQ(&*a, &*a2);
+  EXPECT_TRUE(a == a2 && none == std::nullopt && a == std::optional<std::string>("urn:a"));
+  EXPECT_FALSE(a == b || none == a || a == std::nullopt);
+  EXPECT_TRUE(none < a && a < b && !(b < a) && (a <=> a2) == 0);
+  EXPECT_EQ(tshow(XmlName{"n", b, "p"}),
+            "Name {nameLocalName = \"n\", nameNamespace = Just \"urn:b\", namePrefix = Just \"p\"}");
+}
+
 TEST(Xml, ChildSelection) {
   const ElementPtr n = ns();
   EXPECT_EQ(childElemsWithLocalName("doc", *n).size(), 2u);  // any namespace
