@@ -2,24 +2,54 @@
 // (fresh reader state) and contributes its record at the include line.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <string_view>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
 
+#include "load/overrides.h"
 #include "overrides/parser_state.h"
 
 namespace corvane::overrides {
 
-// The files being included, outermost first, by device and inode, so that a
-// file including itself (directly or through others) ends the parse with an
-// error text instead of recursing without end.
+// How deep includes may nest: a chain of more files than this ends the parse
+// with an error text instead of exhausting the stack.
+inline constexpr size_t kMaxIncludeDepth = 200;
+
+// A file by device and inode.
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// What the includes of one parse share.
 struct IncludeChain {
-  std::vector<std::pair<dev_t, ino_t>> files;
+  // The files being included, outermost first, so that a file including
+  // itself (directly or through others) ends the parse with an error text
+  // instead of recursing without end.
+  std::vector<FileIdentity> files;
   // Whether the text may reach outside itself. When not, an include line and
   // a pkg-config condition fail with an error text, and no file is read and
   // no program started.
   bool external = true;
+
+  // An included file starts from the empty reader state whatever the state
+  // of the line that includes it, and include paths are relative to the
+  // working directory, not to the including file; so a file's record depends
+  // only on its text and on pkg-config's answers, and a file included again
+  // during the parse merges the record of its first parse instead of being
+  // read and parsed again. Only successful parses are kept: the first error
+  // ends the whole parse.
+  struct Parsed {
+    load::Overrides overrides;
+    size_t height;  // how many levels of includes nest below the file
+  };
+  std::map<FileIdentity, Parsed> parsed;
+  // The largest number of files that `files` has held so far (it measures a
+  // file's height while it is parsed).
+  size_t deepest = 0;
+  // Set when the includes nest too deeply, so that only the outermost levels
+  // name their file in the message.
+  bool tooDeep = false;
 };
 
 // `path` is used unchanged, relative to the working directory. Refused with
@@ -27,7 +57,9 @@ struct IncludeChain {
 // be read raises std::system_error; one that is not a regular file (a FIFO, a
 // device) or is not valid UTF-8 ends the run.
 // Errors of the included text come back as "Error when parsing included
-// '<path>': <error>".
+// '<path>': <error>". Includes nested more than kMaxIncludeDepth files deep
+// fail with an error text that names the first three files of the chain and
+// the file that was one too many.
 ParseResult parseInclude(std::string_view path, const ParserState& state, IncludeChain& chain);
 
 }  // namespace corvane::overrides

@@ -110,7 +110,8 @@ util::Result<load::Overrides> parseOverrides(std::string_view text) {
 }
 
 util::Result<load::Overrides> parseOverridesSelfContained(std::string_view text) {
-  IncludeChain chain{{}, false};
+  IncludeChain chain;
+  chain.external = false;
   return parseOverridesIn(text, chain);
 }
 

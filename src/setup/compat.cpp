@@ -1,5 +1,6 @@
 #include "setup/compat.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "codegen/project_info.h"
@@ -30,6 +31,22 @@ std::string genCompatModule(std::string_view package, std::string_view module) {
   return out;
 }
 
+namespace {
+
+bool isAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool isAsciiAlphaNum(char c) { return isAsciiUpper(c) || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// A component of a Haskell module name, in ASCII: an upper-case letter, then
+// letters, digits, "_" and "'". (Haskell also allows other Unicode letters;
+// they are refused here, as the safe rule for file names and tools.)
+bool isModuleNameComponent(std::string_view c) {
+  return !c.empty() && isAsciiUpper(c[0]) &&
+         std::all_of(c.begin() + 1, c.end(), [](char x) { return isAsciiAlphaNum(x) || x == '_' || x == '\''; });
+}
+
+}  // namespace
+
 std::string compatModuleFile(const std::string& module) {
   const std::vector<std::string> components = util::splitOn('.', module);
   for (const std::string& c : components) {
@@ -37,6 +54,17 @@ std::string compatModuleFile(const std::string& module) {
       util::fatal("The module name " + util::quoteString(module) +
                   " cannot name a file under the current directory.");
     }
+  }
+  if (!std::all_of(components.begin(), components.end(), isModuleNameComponent)) {
+    util::fatal("The module name " + util::quoteString(module) +
+                " is not a Haskell module name (dot-separated components of ASCII letters, digits, underscores "
+                "and apostrophes, each starting with an upper-case letter).");
+  }
+  // The package's own setup program is Setup.hs or Setup.lhs beside its
+  // description; a module Setup would take its place.
+  if (module == "Setup") {
+    util::fatal("The module name \"Setup\" would write Setup.hs, the place of the package's setup program "
+                "(Setup.hs or Setup.lhs).");
   }
   return util::joinWith("/", components) + ".hs";
 }

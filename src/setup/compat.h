@@ -18,7 +18,9 @@ std::string genCompatModule(std::string_view package, std::string_view module);
 
 // The file of the module relative to the current directory: its dotted
 // components joined by "/", then ".hs". A name with a component that could
-// leave the directory (empty, or holding "/" or NUL) ends the run.
+// leave the directory (empty, or holding "/" or NUL), a name that is not a
+// Haskell module name in ASCII, and the name Setup (whose file is the
+// package's setup program) end the run.
 std::string compatModuleFile(const std::string& module);
 
 // The configure step of a compatibility package: every name checked first,

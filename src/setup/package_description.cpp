@@ -9,10 +9,14 @@
 #include "util/files.h"
 #include "util/show.h"
 #include "util/text.h"
+#include "util/unicode.h"
+#include "util/utf8.h"
 
 namespace corvane::setup {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A line that is neither blank nor a comment: its number, the count of
 // blanks before its content, and the content without trailing white space.
@@ -71,10 +75,14 @@ std::vector<std::string> commaItems(std::string_view value) {
   return items;
 }
 
+bool isLoneBrace(std::string_view content) { return content == "{" || content == "}"; }
+
 class Parser {
  public:
   Parser(const std::string& file, std::string_view text, int firstLine) : file_(file) {
     result_.descriptionFile = file;
+    // A byte-order mark in front of the first line is no part of it.
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int number = firstLine;
     for (const std::string& raw : util::splitOn('\n', text)) {
       const int n = number++;
@@ -89,12 +97,11 @@ class Parser {
         fail(n, "tabs in indentation are not supported");
       } else if (content.starts_with("--")) {
         continue;
-      } else if (content.starts_with('{') || content.starts_with('}') || content.ends_with('{')) {
-        fail(n, "layout with braces is not supported");
       } else {
         lines_.push_back(Line{n, indent, std::string(content)});
       }
     }
+    if (!error_) refuseBraceLayout();
   }
 
   util::Result<GenericPackageDescription> run() && {
@@ -106,6 +113,28 @@ class Parser {
  private:
   void fail(int number, const std::string& message) {
     if (!error_) error_ = file_ + ":" + std::to_string(number) + ": " + message;
+  }
+
+  // Braces that would give the layout: on a line that is a header (of a
+  // section or a conditional block) or stands where a field or a header
+  // should, and a line that is a lone brace. A line indented below a field
+  // continues the field's value, and braces there are text.
+  void refuseBraceLayout() {
+    struct Open {
+      size_t indent;
+      bool field;
+    };
+    std::vector<Open> open;  // the lines that enclose the current one
+    for (const Line& line : lines_) {
+      while (!open.empty() && open.back().indent >= line.indent) open.pop_back();
+      const bool text = std::any_of(open.begin(), open.end(), [](const Open& o) { return o.field; });
+      const bool field = text || splitField(line.content).has_value();
+      if (isLoneBrace(line.content) ||
+          (!field && line.content.find_first_of("{}") != std::string::npos)) {
+        return fail(line.number, "layout with braces is not supported");
+      }
+      open.push_back(Open{line.indent, field});
+    }
   }
 
   // The lines after the current one indented deeper than `column`.
@@ -249,7 +278,14 @@ std::string findPackageDescriptionFile() {
   if (found.size() > 1) {
     util::fatal("Several package descriptions in the current directory: " + util::joinWith(", ", found) + ".");
   }
-  return found.front();
+  // The name is recorded on one line of the configuration, which must read
+  // back as UTF-8 text.
+  const std::string& file = found.front();
+  if (util::validateUtf8(file) || util::hasControlOrLineBreak(file)) {
+    util::fatal("The name of the package description " + util::quoteString(file) +
+                " is not valid UTF-8 or holds a line break or another control character: rename the file.");
+  }
+  return file;
 }
 
 GenericPackageDescription readPackageDescription(const std::string& file) {

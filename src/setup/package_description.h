@@ -20,7 +20,11 @@
 // - Every other section (named libraries, executables, test suites, flags,
 //   ...) is kept as raw lines.
 // - Layout with braces and tabs in indentation are not supported: they are an
-//   error naming the file and the line.
+//   error naming the file and the line. Braces give the layout on a line that
+//   stands where a field or a header should (after a section or conditional
+//   header, or on the header itself) and not as a field, and on a line that
+//   is a lone brace; in the value of a field they are text.
+// - A byte-order mark at the start of the text is skipped.
 #pragma once
 
 #include <optional>
@@ -93,7 +97,8 @@ std::string showPackageDescription(const GenericPackageDescription& description)
 std::string packageField(const GenericPackageDescription& description, std::string_view name);
 
 // The name of the only *.cabal file of the current directory; none or
-// several end the run.
+// several, or a name that is not valid UTF-8 or holds a control character,
+// end the run.
 std::string findPackageDescriptionFile();
 
 // Reads and parses a description file; a parse error ends the run.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -34,18 +35,23 @@ std::string readFileBytes(const std::string& path) {
   }
   // A FIFO, socket or device would block or never end (/dev/zero).
   if (!S_ISREG(st.st_mode)) fatal("Input file " + quoteString(path) + " is not a regular file.");
-  std::string bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
+  // Read straight into the result, not through a buffer on the stack (which
+  // callers deep in a recursion could not afford): room for the size stat
+  // gave and one byte more, so that a file that does not grow is read without
+  // growing the string (files of /proc report no size).
+  std::string bytes(std::max<size_t>(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1, 4096), '\0');
+  size_t used = 0;
   for (;;) {
-    const ssize_t n = ::read(f.get(), buf, sizeof buf);
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(f.get(), bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       ioError("cannot read", path);
     }
     if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
+  bytes.resize(used);
   return bytes;
 }
 

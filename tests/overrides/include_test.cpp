@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "fake_pkg_config.h"
@@ -132,6 +133,70 @@ TEST_F(Include, FilesThatAreNotRegularEndTheRunNamingThePath) {
       EXPECT_EQ(e.text(), "Input file \"" + path + "\" is not a regular file.");
     }
   }
+}
+
+// name(1) .. name(n), each including the next; the last includes `last`.
+void chainOfFiles(const std::string& name, int n, const std::string& last) {
+  auto path = [&](int i) { return name + std::to_string(i) + ".ovr"; };
+  for (int i = 1; i <= n; ++i)
+    corvane::util::utf8WriteFile(path(i), "# level " + std::to_string(i) + "\ninclude " + (i < n ? path(i + 1) : last));
+}
+
+// The message of a chain of includes too deep: its first three files, then
+// the one that was one too many.
+std::string tooDeep(const std::string& name, const std::string& at) {
+  std::string text;
+  for (int i = 1; i <= 3; ++i) text += "Error when parsing included '" + name + std::to_string(i) + ".ovr': ";
+  return text + "...: Includes nested more than 200 files deep, at '" + at + "'.";
+}
+
+TEST_F(Include, ChainsDeeperThanTheLimitEndWithAnErrorNamingTheirFirstFiles) {
+  file("leaf.ovr", "delete-node leaf\n");
+  chainOfFiles("f", static_cast<int>(kMaxIncludeDepth) - 1, "leaf.ovr");
+  const auto atLimit = parseOverrides("include f1.ovr");
+  ASSERT_TRUE(atLimit) << atLimit.error();
+  EXPECT_EQ(atLimit.value().girFixups.size(), 1u);
+
+  chainOfFiles("f", 2000, "leaf.ovr");
+  EXPECT_EQ(error("include f1.ovr"),
+            "Error when parsing included 'f1.ovr': Error when parsing included 'f2.ovr': "
+            "Error when parsing included 'f3.ovr': ...: Includes nested more than 200 files deep, at 'f201.ovr'.");
+}
+
+// Each level holds a rule and includes the next level twice: the record is
+// that of the files read each time (2^n copies of the leaf's rule), while
+// each file is parsed once, so the leaf's condition runs pkg-config once.
+TEST_F(Include, FilesIncludedAgainMergeTheirRecordAgainAndAreParsedOnce) {
+  corvane::testing::FakePkgConfig fake;
+  fake.set("glib", "2.78.0\n");
+  const int levels = 5;
+  file("l" + std::to_string(levels) + ".ovr", "if pkg-config-version glib >= 1.0\ndelete-node leaf\nendif\n");
+  for (int i = levels - 1; i >= 0; --i) {
+    const std::string next = "include l" + std::to_string(i + 1) + ".ovr\n";
+    file("l" + std::to_string(i) + ".ovr", "delete-node level" + std::to_string(i) + "\n" + next + next);
+  }
+  // The same rules written out in the order the includes give them.
+  std::function<std::string(int)> flat = [&](int i) -> std::string {
+    if (i == levels) return "delete-node leaf\n";
+    return "delete-node level" + std::to_string(i) + "\n" + flat(i + 1) + flat(i + 1);
+  };
+  const auto r = parseOverrides("include l0.ovr\ninclude l1.ovr");
+  ASSERT_TRUE(r) << r.error();
+  const auto expected = parseOverrides(flat(0) + flat(1));
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(r.value().girFixups.size(), 32u + 16u + 31u + 15u);
+  EXPECT_EQ(r.value(), expected.value());
+  EXPECT_EQ(fake.calls().size(), 1u);
+}
+
+// A file parsed near the top, included again where its own includes would
+// nest too deeply, fails as it would when read afresh.
+TEST_F(Include, ARememberedFileIncludedDeeperStillRespectsTheLimit) {
+  file("leaf.ovr", "delete-node leaf\n");
+  chainOfFiles("deep", 150, "leaf.ovr");
+  chainOfFiles("pad", 60, "deep1.ovr");
+  ASSERT_TRUE(parseOverrides("include deep1.ovr"));
+  EXPECT_EQ(error("include deep1.ovr\ninclude pad1.ovr"), tooDeep("pad", "deep141.ovr"));
 }
 
 // A text read on its own reaches nothing outside it, in active blocks or not,

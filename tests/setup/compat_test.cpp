@@ -44,6 +44,23 @@ TEST(CompatModuleFile, DottedComponentsBecomeDirectories) {
   }
 }
 
+TEST(CompatModuleFile, OnlyHaskellModuleNamesInAsciiAndNotTheSetupProgram) {
+  EXPECT_EQ(compatModuleFile("A9_'.B'c"), "A9_'/B'c.hs");
+  EXPECT_EQ(compatModuleFile("Setup.Foo"), "Setup/Foo.hs");
+  EXPECT_EQ(compatModuleFile("Data.Setup"), "Data/Setup.hs");
+  const std::vector<std::string> bad = {"Foo\nBar", "Foo.\nBar", "Foo\r", "data.Foo", "Foo.bar", "Foo-Bar",
+                                        "Foo Bar",  "1Foo",       "_Foo",  "\xC3\x89t\xC3\xA9", "Fo\xC3\xB6"};
+  for (const std::string& name : bad) {
+    EXPECT_EQ(fatalText([&] { compatModuleFile(name); }),
+              "The module name " + util::quoteString(name) +
+                  " is not a Haskell module name (dot-separated components of ASCII letters, digits, underscores "
+                  "and apostrophes, each starting with an upper-case letter).");
+  }
+  EXPECT_EQ(fatalText([] { compatModuleFile("Setup"); }),
+            "The module name \"Setup\" would write Setup.hs, the place of the package's setup program (Setup.hs or "
+            "Setup.lhs).");
+}
+
 TEST(ConfigureCompat, WritesTheModulesThenListsThem) {
   const fs::path dir = scratch("write");
   setup_testing::InDirectory in(dir);
@@ -74,6 +91,14 @@ TEST(ConfigureCompat, ABadNameStopsBeforeAnyFileAndNoLibraryAfterAll) {
   EXPECT_EQ(fatalText([] { configureCompat("newpkg", {"Good.One", "Bad..One"}, fixturePackage(), ConfigFlags{}); }),
             "The module name \"Bad..One\" cannot name a file under the current directory.");
   EXPECT_TRUE(fs::is_empty(dir));
+
+  // The package's own setup program stays as it was.
+  util::utf8WriteFile("Setup.hs", "main = defaultMain\n");
+  EXPECT_TRUE(fatalText([] { configureCompat("newpkg", {"Good.One", "Setup"}, fixturePackage(), ConfigFlags{}); })
+                  .starts_with("The module name \"Setup\" would write Setup.hs"));
+  EXPECT_EQ(util::utf8ReadFile("Setup.hs"), "main = defaultMain\n");
+  EXPECT_FALSE(fs::exists("Good"));
+  fs::remove("Setup.hs");
 
   auto noLibrary = fixturePackage();
   noLibrary.first.condLibrary.reset();

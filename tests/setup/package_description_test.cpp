@@ -71,6 +71,23 @@ TEST(PackageDescription, ModuleListsTakeCommasAndWhiteSpace) {
   EXPECT_FALSE(parsed("library internal\n  exposed-modules: A\n").condLibrary);
 }
 
+TEST(PackageDescription, AByteOrderMarkIsSkippedAndBracesInFieldValuesAreText) {
+  const GenericPackageDescription marked = parsed("\xEF\xBB\xBFname: p\nversion: 1\n");
+  EXPECT_EQ(marked.packageFields, (std::vector<Field>{{"name", "p"}, {"version", "1"}}));
+  EXPECT_TRUE(marked.otherSections.empty());
+
+  const GenericPackageDescription d = parsed(
+      "synopsis: {-# a pragma #-}\n"
+      "description:\n  > f = do {\n  >   x }\n  { and }\n"
+      "library\n  ghc-options: -a\n    {-b-}\n  if flag(x)\n    cpp-options: -D{x}\n"
+      "executable e\n  main-is: {M}.hs\n");
+  EXPECT_EQ(packageField(d, "synopsis"), "{-# a pragma #-}");
+  EXPECT_EQ(packageField(d, "description"), "> f = do {\n>   x }\n{ and }");
+  EXPECT_EQ(d.condLibrary->condTreeData.libBuildInfo.otherFields, (std::vector<Field>{{"ghc-options", "-a\n{-b-}"}}));
+  EXPECT_EQ(d.condLibrary->condTreeComponents, (std::vector<std::string>{"if flag(x)", "  cpp-options: -D{x}"}));
+  EXPECT_EQ(parsed(showPackageDescription(d)), d);
+}
+
 struct BadDescription {
   const char* name;
   const char* text;
@@ -94,6 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{"OpeningBrace", "name: p\n\nlibrary {\n  exposed-modules: A\n",
                        "x.cabal:12: layout with braces is not supported"},
         BadDescription{"ClosingBrace", "library\n  exposed-modules: A\n}\n",
+                       "x.cabal:12: layout with braces is not supported"},
+        // Braces that give the layout, wherever a header or a field stands,
+        // and lone braces.
+        BadDescription{"BracesAfterAConditional", "library\n  if flag(x) { buildable: False }\n",
+                       "x.cabal:11: layout with braces is not supported"},
+        BadDescription{"BraceLineAfterASection", "flag x\n{ default: False }\n",
+                       "x.cabal:11: layout with braces is not supported"},
+        BadDescription{"BraceLineAfterAConditional", "library\n  if os(osx)\n  {\n    x: y\n",
+                       "x.cabal:12: layout with braces is not supported"},
+        BadDescription{"ClosingBraceBeforeElse", "library\n  if os(osx)\n    x: y\n  } else {\n",
+                       "x.cabal:13: layout with braces is not supported"},
+        BadDescription{"BracesInARawSection", "executable e\n  main-is: M.hs\n  if flag(x) {\n",
+                       "x.cabal:12: layout with braces is not supported"},
+        BadDescription{"LoneBraceInAFieldValue", "description:\n  text\n  }\n",
                        "x.cabal:12: layout with braces is not supported"},
         BadDescription{"IndentedFirstLine", "-- c\n  name: p\n",
                        "x.cabal:11: indented line outside of a field or a section"},

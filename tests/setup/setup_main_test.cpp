@@ -4,6 +4,7 @@
 
 #include "setup_fixture.h"
 #include "util/files.h"
+#include "util/show.h"
 
 namespace corvane::setup {
 namespace {
@@ -77,6 +78,28 @@ TEST(DefaultMain, BuildChecksTheSourceFiles) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "All 2 modules of p-1 have their source files. This setup program compiles nothing; build the package "
             "with a Haskell build tool.\n");
+}
+
+TEST(DefaultMain, ADescriptionWithAByteOrderMarkKeepsItsName) {
+  const fs::path dir = scratch("mark");
+  util::utf8WriteFile((dir / "p.cabal").string(), "\xEF\xBB\xBFname: p\nversion: 1\nlibrary\n  exposed-modules: A\n");
+  InDirectory in(dir);
+  defaultMainWithHooksArgs(simpleUserHooks(), {"configure"});
+  EXPECT_EQ(fatalText([] { defaultMainWithHooksArgs(simpleUserHooks(), {"build"}); }),
+            "Missing source files of the library of p-1 (looked in .): A.");
+}
+
+// Its name is recorded in the configuration, which would not read back.
+TEST(DefaultMain, ConfigureRefusesADescriptionFileNameWithAControlCharacter) {
+  for (const std::string name : {"a\nb.cabal", "a\tb.cabal", "a\x7F.cabal", "a\xC2\x85.cabal", "a\xFF.cabal"}) {
+    const fs::path dir = scratch("control");
+    util::utf8WriteFile((dir / name).string(), "name: p\nversion: 1\nlibrary\n");
+    InDirectory in(dir);
+    EXPECT_EQ(fatalText([] { defaultMainWithHooksArgs(simpleUserHooks(), {"configure"}); }),
+              "The name of the package description " + util::quoteString(name) +
+                  " is not valid UTF-8 or holds a line break or another control character: rename the file.");
+    EXPECT_FALSE(fs::exists("dist"));
+  }
 }
 
 struct BadCommand {
