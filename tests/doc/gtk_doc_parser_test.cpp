@@ -17,7 +17,7 @@ namespace {
 using namespace codegen;
 using namespace test;
 
-TEST(ParseGtkDoc, WhatMustWork) {
+TEST(ParseGtkDoc, EveryConstructAndItsBorderCases) {
   const GtkDoc a = D({L("a")}), b = D({L("b")}), c = D({L("c")});
   expectParses({
       {"", {}},
