@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "overrides/reader.h"
-#include "setup/config_module.h"
 #include "setup_fixture.h"
 #include "util/files.h"
 
@@ -131,8 +130,8 @@ TEST(InstalledConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
 
   // The configuration module, then every module of the tree, as the dry run
   // lists them.
-  const std::vector<std::string> modules{"GI.GModule.Config", "GI.GModule",         "GI.GModule.Callbacks",
-                                         "GI.GModule.Enums",  "GI.GModule.Flags",   "GI.GModule.Structs",
+  const std::vector<std::string> modules{"GI.GModule.Config", "GI.GModule", "GI.GModule.Callbacks",
+                                         "GI.GModule.Enums", "GI.GModule.Flags", "GI.GModule.Structs",
                                          "GI.GModule.Structs.Module"};
   EXPECT_EQ(configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.0", std::nullopt, {}).first, modules);
   EXPECT_EQ(info.withOptimization, OptimisationLevel::NoOptimisation);
