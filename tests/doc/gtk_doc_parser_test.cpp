@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <variant>
 
 #include "common/fatal_text.h"
 #include "doc/doc_test_util.h"
@@ -15,7 +17,7 @@ namespace {
 using namespace codegen;
 using namespace test;
 
-TEST(ParseGtkDoc, WhatMustWork) {
+TEST(ParseGtkDoc, EveryConstructAndItsBorderCases) {
   const GtkDoc a = D({L("a")}), b = D({L("b")}), c = D({L("c")});
   expectParses({
       {"", {}},
@@ -109,29 +111,86 @@ TEST(TokenLoop, TableOrderAndFirstBytes) {
   EXPECT_EQ(names.front(), "parseOldFunctionRef");
 }
 
-// Random texts made of the pieces the grammar reacts to.
+// Random texts drawn from what the alternatives react to: whole constructs
+// (references of every form, links, images, code blocks), or their
+// beginnings, among the pieces of markup (brackets, sigils, backquotes,
+// comments, lists and headers at line starts, digits and dots, escapes and
+// the start-of-text marker).
 std::string randomText(std::mt19937& rng) {
+  static const std::vector<std::string> constructs = {
+      "[func@Gtk.show]", "[method@Gtk.Widget.show]", "[ctor@Gtk.Widget.new]", "[signal@Gtk.Widget::x-y]",
+      "[id@gtk_show]", "[property@Gtk.Widget:x-y]", "[vfunc@Gtk.Widget.show]", "[class@Gtk.Widget]",
+      "[iface@Gtk.Able]", "[enum@Gtk.Mode]", "[struct@Gtk.Box]", "[enum@Gtk.Mode.a_b]", "#GtkWidget::x-y",
+      "#GtkWidget:x-y", "#GtkWidget.show()", "#GtkWidget.a_b", "#GtkWidget", "::x-y", "%TRUE", "@p", "show()",
+      "gtk_show", "[a](b)", "![](x.png)", "![a](b.png)", "|[x]|", "`v`"};
   static const std::vector<std::string> pieces = {
-      "\n", "\n", " ", "  ", "\t", "- ", "-", "1. ", "12", ".", "# ", "#", "##", "[", "]", "](", "(", ")", "()",
-      "!", "![", "<!--", "-->", "<", "`", "```", "|[", "]|", "\\", "@", "%", ":", "::", "a", "word", "_x", "\"",
-      "language=\"C\"", "\u0098", "\u00a0", "\u00e9", "\r", "*", "|"};
-  std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
-  std::uniform_int_distribution<int> length(0, 40);
+      "[", "]", "](", "(", ")", "()", ".", "..", ":", "#", "@", "%", "`", "```", "```c\n", "<", "<!--", "-->",
+      "!", "![", "\n", "\n", "\n- ", "\n-", "- ", "\n1. ", "1. ", "12", "3.", "1", "\n# ", "# ", "##", "|[",
+      "]|", "|", "<!-- language=\"C\" -->", " ", "  ", "\t", "\\", "\u0098", "\u00a0", "\u00e9", "\r", "\"",
+      "*", "x", "word"};
+  std::uniform_int_distribution<size_t> pickConstruct(0, constructs.size() - 1);
+  std::uniform_int_distribution<size_t> pickPiece(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(0, 30);
+  std::uniform_int_distribution<int> kind(0, 5);
   std::string text;
-  for (int n = length(rng); n > 0; --n) text += pieces[pick(rng)];
+  for (int n = length(rng); n > 0; --n) {
+    const int k = kind(rng);
+    if (k >= 3) {
+      text += pieces[pickPiece(rng)];
+      continue;
+    }
+    const std::string& construct = constructs[pickConstruct(rng)];
+    // One time in three only its beginning.
+    std::uniform_int_distribution<size_t> cut(1, construct.size() - 1);
+    text += k > 0 ? construct : construct.substr(0, cut(rng));
+  }
   return text;
 }
 
+// How many documents hold each kind of token, and each kind of reference,
+// at any depth.
+struct KindCounts {
+  std::array<int, std::variant_size_v<Token::Variant>> tokens{};
+  std::array<int, std::variant_size_v<codegen::CRef>> refs{};
+
+  void count(const GtkDoc& doc) {
+    std::array<bool, std::variant_size_v<Token::Variant>> tokenSeen{};
+    std::array<bool, std::variant_size_v<codegen::CRef>> refSeen{};
+    mark(doc, tokenSeen, refSeen);
+    for (size_t i = 0; i < tokens.size(); ++i) tokens[i] += tokenSeen[i];
+    for (size_t i = 0; i < refs.size(); ++i) refs[i] += refSeen[i];
+  }
+
+  template <class TokenSeen, class RefSeen>
+  static void mark(const GtkDoc& doc, TokenSeen& tokenSeen, RefSeen& refSeen) {
+    for (const Token& t : doc.tokens) {
+      tokenSeen[t.v.index()] = true;
+      if (const auto* r = t.as<codegen::SymbolRef>()) refSeen[r->ref.index()] = true;
+      if (const auto* h = t.as<codegen::SectionHeader>()) mark(h->title, tokenSeen, refSeen);
+      if (const auto* u = t.as<codegen::UnnumberedList>())
+        for (const auto& item : u->items) mark(item, tokenSeen, refSeen);
+      if (const auto* n = t.as<codegen::NumberedList>())
+        for (const auto& item : n->items) mark(item.second, tokenSeen, refSeen);
+    }
+  }
+};
+
 TEST(TokenLoop, DispatchAgreesWithTryingAllInOrder) {
   std::mt19937 rng(20240613);
-  for (int i = 0; i < 20000; ++i) {
+  constexpr int kTexts = 20000;
+  KindCounts counts;
+  for (int i = 0; i < kTexts; ++i) {
     const std::string text = randomText(rng);
     const GtkDoc dispatched = parseGtkDoc(text);
     Nesting tryAll;
     tryAll.choice = AlternativeChoice::TryAll;
     ASSERT_EQ(util::tshow(dispatched), util::tshow(parseGtkDocWith(text, tryAll))) << util::tshow(text);
     ASSERT_TRUE(wellFormed(dispatched, text.find("\u0098") == std::string::npos)) << util::tshow(text);
+    counts.count(dispatched);
   }
+  // Every kind of token and of reference turns up in many of the texts.
+  for (size_t i = 0; i < counts.tokens.size(); ++i) EXPECT_GE(counts.tokens[i], kTexts / 100) << "token kind " << i;
+  for (size_t i = 0; i < counts.refs.size(); ++i) EXPECT_GE(counts.refs[i], kTexts / 100) << "reference kind " << i;
 }
 
 size_t workOf(const std::string& text) {

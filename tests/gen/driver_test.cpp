@@ -47,6 +47,9 @@ TEST(FixedAPIs, FieldCallbacksOfTheMainNamespaceAndFixedEntries) {
   // Named like the field callback of Bar: the entry wins.
   main.emplace(nm("Test", "BarFreeFuncFieldCallback"), constant());
   main.emplace(nm("Test", "lower"), constant());
+  // The name that lower takes, held by an entry before it in name order:
+  // the later result, the renamed constant, replaces it.
+  main.emplace(nm("Test", "C'lower"), load::APIStruct{record()});
   APIMap loaded = main;
   loaded.emplace(nm("Dep", "Baz"), structWithCallbackField("notify"));
   loaded.emplace(nm("Dep", "cb"), load::APICallback{userDataCallback()});
@@ -63,7 +66,7 @@ TEST(FixedAPIs, FieldCallbacksOfTheMainNamespaceAndFixedEntries) {
   for (const APIMap* view : {&fixed.loaded, &fixed.main}) {
     EXPECT_TRUE(view->at(nm("Test", "BarFreeFuncFieldCallback")).is<load::APIConst>());
     EXPECT_TRUE(view->at(nm("Test", "FooNotifyFieldCallback")).is<load::APICallback>());
-    EXPECT_TRUE(view->count(nm("Test", "C'lower")));
+    EXPECT_TRUE(view->at(nm("Test", "C'lower")).is<load::APIConst>());
     EXPECT_FALSE(view->count(nm("Test", "lower")));
     // The struct keeps its field type in the views; the walk retypes it.
     EXPECT_EQ(view->at(nm("Test", "Foo")).as<load::APIStruct>()->value.structFields.at(0).fieldType,

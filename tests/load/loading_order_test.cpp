@@ -1,5 +1,6 @@
-// Which failure a load with several faults reports, the dependency loop and
-// the raw one-document load.
+// Which failure a load with several faults reports, which alias and which
+// declaration of a C type it keeps, the dependency loop and the raw
+// one-document load.
 #include <gtest/gtest.h>
 
 #include "load_fixture.h"
@@ -35,6 +36,15 @@ GirFile raw(const std::string& ns, const std::string& inner,
   return {ns + "-1.0", text + inner + "</repository>\n"};
 }
 
+// Loads the namespace from a directory holding the files, with the fixture
+// typelibs on the search path.
+std::pair<GIRInfo, std::vector<GIRInfo>> loadFrom(const std::vector<GirFile>& files, const std::string& requested) {
+  setupTypelibSearchPath({CORVANE_FIXTURE_TYPELIB_DIR});
+  const GirDir dir;
+  for (const auto& f : files) dir.writeFile(f.fileStem + ".gir", f.text);
+  return loadGIRInfo(false, requested, std::string("1.0"), {dir.path()}, {});
+}
+
 // Corvaneprereq-1.0 has a fixture typelib; Main, Dep and Other have none.
 const std::string kMain = "Corvaneprereq";
 const std::string kBrokenFunction = "<function name=\"broken\"><return-value><type name=\"none\"/></return-value></function>";
@@ -60,12 +70,8 @@ class LoadFailureOrder : public ::testing::TestWithParam<OrderCase> {};
 }  // namespace
 
 TEST_P(LoadFailureOrder, ReportsTheFirstFault) {
-  setupTypelibSearchPath({CORVANE_FIXTURE_TYPELIB_DIR});
   const OrderCase& c = GetParam();
-  const GirDir dir;
-  for (const auto& f : c.files) dir.writeFile(f.fileStem + ".gir", f.text);
-  const std::string text =
-      fatalText([&] { loadGIRInfo(false, c.requested, std::string("1.0"), {dir.path()}, {}); });
+  const std::string text = fatalText([&] { loadFrom(c.files, c.requested); });
   EXPECT_EQ(text.substr(0, c.expectedHead.size()), c.expectedHead) << text;
 }
 
@@ -135,6 +141,70 @@ INSTANTIATE_TEST_SUITE_P(
                   {gir(kMain, kGhost)},
                   kMain,
                   "Could not find Corvaneprereq::Ghost"}));
+
+namespace {
+
+// Several loaded documents declaring the main namespace, so that their
+// aliases and C types meet: which of them the load keeps.
+GirFile alsoMain(const std::string& fileStem, const std::string& body) {
+  return {fileStem, GirDir::girText(kMain, "1.0", body)};
+}
+
+const std::string kReturnsThing =
+    "<function name=\"returnsThing\" c:identifier=\"returns_thing\"><return-value transfer-ownership=\"none\">"
+    "<type name=\"Thing\"/></return-value></function>";
+
+std::string alias(const std::string& type) {
+  return "<alias name=\"Thing\" c:type=\"CorvaneThing\"><type name=\"" + type + "\"/></alias>";
+}
+
+std::string returnTypeOfReturnsThing(const GIRInfo& main) {
+  return corvane::util::tshow(entryAs<APIFunction>(main, "returnsThing").fnCallable.returnType);
+}
+
+std::string prerequisitesOfModel(const GIRInfo& main) {
+  return corvane::util::tshow(entryAs<APIInterface>(main, "Model").ifPrerequisites.get());
+}
+
+struct PrecedenceCase {
+  const char* name;
+  std::vector<GirFile> files;  // the main document first
+  std::string (*observe)(const GIRInfo& main);
+  std::string expected;
+};
+
+void PrintTo(const PrecedenceCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadPrecedence : public ::testing::TestWithParam<PrecedenceCase> {};
+
+}  // namespace
+
+TEST_P(LoadPrecedence, KeepsTheFirstInLoadingOrder) {
+  const PrecedenceCase& c = GetParam();
+  const auto [main, deps] = loadFrom(c.files, kMain);
+  EXPECT_EQ(c.observe(main), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loading, LoadPrecedence,
+    ::testing::Values(
+        PrecedenceCase{"TheMainDocumentsAliasWins",
+                       {gir(kMain, alias("gint") + kReturnsThing, {{"Dep", "1.0"}}),
+                        alsoMain("Dep-1.0", alias("utf8"))},
+                       returnTypeOfReturnsThing,
+                       "Just (TBasicType TInt)"},
+        // Two versions of one namespace: the lower include pair's alias wins.
+        PrecedenceCase{"TheLowerIncludePairsAliasWins",
+                       {gir(kMain, kReturnsThing, {{"Dep", "2.0"}, {"Dep", "1.0"}}),
+                        alsoMain("Dep-1.0", alias("gint")), alsoMain("Dep-2.0", alias("utf8"))},
+                       returnTypeOfReturnsThing,
+                       "Just (TBasicType TInt)"},
+        // Model's prerequisite is found by its C type, GObject.
+        PrecedenceCase{"TheFirstDeclarationOfACTypeWins",
+                       {gir(kMain, kModel + "<interface name=\"First\" c:type=\"GObject\"/>", {{"Dep", "1.0"}}),
+                        alsoMain("Dep-1.0", "<interface name=\"Second\" c:type=\"GObject\"/>")},
+                       prerequisitesOfModel,
+                       "[Name {namespace = \"Corvaneprereq\", name = \"First\"}]"}));
 
 // The main document's includes are read ahead as its parse reaches them,
 // before the rules edit it: a dependency that a rule drops is never taken,

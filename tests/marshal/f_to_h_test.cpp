@@ -25,7 +25,7 @@ class FToH : public MarshalTest, public ::testing::WithParamInterface<FToHCase> 
 
 }  // namespace
 
-TEST_P(FToH, Renders) {
+TEST_P(FToH, ConversionCodeByTypeAndTransfer) {
   const FToHCase& c = GetParam();
   EXPECT_EQ(render(fToH(cg, c.type, c.transfer)), c.rendered)
       << corvane::util::tshow(c.type) << " " << corvane::util::tshow(c.transfer);

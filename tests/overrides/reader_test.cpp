@@ -44,9 +44,12 @@ std::string run(const std::string& text) {
 }
 
 struct Case {
+  Case(std::string text, std::string expected, std::string what = {})
+      : text(std::move(text)), expected(std::move(expected)), what(std::move(what)) {}
   std::string text;
   std::string expected;  // summary, or "ERR " and the error text
-  friend void PrintTo(const Case& c, std::ostream* os) { *os << tshow(c.text); }
+  std::string what;      // the row's name where the text would print as escapes
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << (c.what.empty() ? tshow(c.text) : c.what); }
 };
 
 class ReaderTable : public ::testing::TestWithParam<Case> {};
@@ -70,9 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{" include ", "ERR Could not understand \"include\"."},
         Case{"if", "ERR Could not understand \"if\"."},
         Case{"namespace\tGtk", "ERR Could not understand \"namespace\tGtk\"."},
-        Case{"namespace\u00a0Gtk", "ERR Could not understand \"namespace\u00a0Gtk\"."},
+        Case{"namespace\u00a0Gtk", "ERR Could not understand \"namespace\u00a0Gtk\".",
+             "NoBreakSpaceAfterAKeywordIsNotUnderstood"},
         Case{"Namespace Gtk", "ERR Could not understand \"Namespace Gtk\"."},
-        Case{"\ufeff", "ERR Could not understand \"\ufeff\"."},
+        Case{"\ufeff", "ERR Could not understand \"\ufeff\".", "ByteOrderMarkIsNoBlankLine"},
         Case{"  what  is\tthis  ", "ERR Could not understand \"what  is\tthis\"."},
         Case{"namespace-version Gtk 4.0", "nsver Gtk=4.0"},
         // The first failure ends the parse: the include after it is never read.
@@ -88,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"namespace G\nignore W.\nignore .show", "elems G. fromList [\"show\"]; elems G.W fromList [\"\"]"},
         Case{"namespace G\nignore W.q.d", ("ERR " + kIgnoreSyntax + "Got \"ignore W.q.d\" instead.")},
         Case{"namespace G\nignore   W x", ("ERR " + kIgnoreSyntax + "Got \"ignore   W x\" instead.")},
-        Case{"namespace G\nignore W\u00a0x", ("ERR " + kIgnoreSyntax + "Got \"ignore W\u00a0x\" instead.")},
+        Case{"namespace G\nignore W\u00a0x", ("ERR " + kIgnoreSyntax + "Got \"ignore W\u00a0x\" instead."),
+             "IgnoreSplitsWordsAtANoBreakSpace"},
         Case{"namespace G\nignore   W", "api G.W"},
         Case{"seal S T", "ERR 'seal' requires a namespace to be defined first."},
         Case{"namespace N\nseal S\nseal S", "seal N.S"},
@@ -108,8 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
     ValueDirectives, ReaderTable,
     ::testing::Values(
         Case{"pkg-config-name GLib glib-2.0", "pkg glib=glib-2.0"},
-        Case{"pkg-config-name GObject\tgobject-2.0\npkg-config-name \u00c4 X", "pkg gobject=gobject-2.0; pkg \u00e4=X"},
-        Case{"pkg-config-name \u0130X y", "pkg i\u0307x=y"},
+        Case{"pkg-config-name GObject\tgobject-2.0\npkg-config-name \u00c4 X", "pkg gobject=gobject-2.0; pkg \u00e4=X",
+             "PkgConfigNamesTakeTabsAndLowerCaseNonAsciiNamespaces"},
+        Case{"pkg-config-name \u0130X y", "pkg i\u0307x=y", "PkgConfigNameLowerCasesADottedCapitalIToTwoCodePoints"},
         Case{"pkg-config-name Gtk gtk4\npkg-config-name GTK gtk3", "pkg gtk=gtk4"},
         Case{"pkg-config-name GLib",
              "ERR pkg-config-name syntax is of the form\n\t\"pkg-config-name gi-namespace pk-name\"\n"
@@ -119,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Got \"pkg-config-name  GLib glib 2.0\" instead."},
         Case{"pkg-config-name A\u2028B",
              "ERR pkg-config-name syntax is of the form\n\t\"pkg-config-name gi-namespace pk-name\"\n"
-             "Got \"pkg-config-name A\u2028B\" instead."},
+             "Got \"pkg-config-name A\u2028B\" instead.",
+             "PkgConfigNameDoesNotSplitWordsAtALineSeparator"},
         Case{"cabal-pkg-version   0.26", "cabal 0.26"},
         Case{"cabal-pkg-version 1.0\ncabal-pkg-version 2.0", "cabal 2.0"},
         Case{"cabal-pkg-version \"1.0\"", "cabal \"1.0\""},
@@ -158,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Got \"set-attr a b \"c d\"\" instead."},
         Case{"set-attr a\u2028b c",
              "ERR set-attr syntax is of the form\n\t\"set-attr nodePath attrName newValue\"\n"
-             "Got \"set-attr a\u2028b c\" instead."},
+             "Got \"set-attr a\u2028b c\" instead.",
+             "SetAttrDoesNotSplitWordsAtALineSeparator"},
         Case{"delete-node a b",
              "ERR delete-node syntax is of the form\n\t\"delete-node nodePath\"\nGot \"delete-node a b\" instead."},
         Case{"add-node a",

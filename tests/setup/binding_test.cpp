@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "overrides/reader.h"
-#include "setup/config_module.h"
 #include "setup_fixture.h"
 #include "util/files.h"
 
@@ -54,11 +53,17 @@ TEST(ConfigFilePath, UnderTheOutputDirectory) {
 TEST(InstalledGenerateBinding, WritesTheTreeAndTheConfigurationModule) {
   const fs::path dir = scratch("generate");
   const std::string ownFile = (dir / "own.overrides").string();
-  const std::string ownText = "# the package's own file\nnamespace GModule\nignore ModuleFlags\n";
+  const std::string ownText =
+      "# the package's own file\nnamespace GModule\nignore ModuleFlags\n"
+      "set-attr GModule@namespace/ModuleError@enumeration name ModuleFault\n";
   util::utf8WriteFile(ownFile, ownText);
   const fs::path out = dir / "out";
-  BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.1", false, ownFile,
-                         {{"inherited", "namespace GModule\nignore Module\nignore ModuleCheckInit\nignore ModuleUnload\n"}},
+  // The package's own rules come first: the inherited rule finds the
+  // enumeration renamed, and deletes nothing.
+  const std::string inheritedText =
+      "namespace GModule\nignore Module\nignore ModuleCheckInit\nignore ModuleUnload\n"
+      "delete-node GModule@namespace/ModuleError@enumeration\n";
+  BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.1", false, ownFile, {{"inherited", inheritedText}},
                          out.string()};
 
   const std::vector<std::string> modules = generateBinding(request);
@@ -68,9 +73,31 @@ TEST(InstalledGenerateBinding, WritesTheTreeAndTheConfigurationModule) {
   EXPECT_EQ(modules, (std::vector<std::string>{"GI.GModule.Config", "GI.GModule", "GI.GModule.Enums"}));
   EXPECT_EQ(filesUnder(out), (std::vector<std::string>{"GI/GModule.hs", "GI/GModule/Config.hs",
                                                        "GI/GModule/Enums.hs", "GI/GModule/Enums.hs-boot"}));
+  EXPECT_NE(util::utf8ReadFile((out / "GI/GModule/Enums.hs").string()).find("\ndata ModuleFault = "),
+            std::string::npos);
   // Only the package's own overrides are recorded.
   const std::string config = util::utf8ReadFile((out / "GI/GModule/Config.hs").string());
-  EXPECT_EQ(config, genConfigModule(ownText, "GModule", {"GI.GModule", "GI.GModule.Enums"}));
+  EXPECT_EQ(config,
+            "{-# LANGUAGE OverloadedStrings #-}\n"
+            "-- | Build time configuration used during code generation.\n"
+            "module GI.GModule.Config ( overrides, modules ) where\n"
+            "\n"
+            "import qualified Data.Text as T\n"
+            "import Data.Text (Text)\n"
+            "\n"
+            "-- | Overrides used when generating these bindings.\n"
+            "overrides :: Text\n"
+            "overrides = T.unlines\n"
+            " [ \"# the package's own file\"\n"
+            " , \"namespace GModule\"\n"
+            " , \"ignore ModuleFlags\"\n"
+            " , \"set-attr GModule@namespace/ModuleError@enumeration name ModuleFault\"]\n"
+            "\n"
+            "-- | Modules in this package\n"
+            "modules :: [Text]\n"
+            "modules =  [ \"GI.GModule.Config\"\n"
+            " , \"GI.GModule\"\n"
+            " , \"GI.GModule.Enums\"]\n");
 
   const auto [dryModules, deps] =
       configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.1", ownFile, request.inherited);
@@ -101,10 +128,23 @@ TEST(InstalledConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
   flags.configOptimization = OptimisationLevel::MaximumOptimisation;
   const LocalBuildInfo info = configureBinding(request, {description, HookedBuildInfo{}}, flags);
 
-  const std::vector<std::string> modules =
-      configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.0", std::nullopt, {}).first;
+  // The configuration module, then every module of the tree, as the dry run
+  // lists them.
+  const std::vector<std::string> modules{"GI.GModule.Config", "GI.GModule", "GI.GModule.Callbacks",
+                                         "GI.GModule.Enums", "GI.GModule.Flags", "GI.GModule.Structs",
+                                         "GI.GModule.Structs.Module"};
+  EXPECT_EQ(configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.0", std::nullopt, {}).first, modules);
   EXPECT_EQ(info.withOptimization, OptimisationLevel::NoOptimisation);
-  EXPECT_EQ(info.localPkgDescr, setLibraryModules(description, modules));
+  ASSERT_TRUE(info.localPkgDescr.condLibrary);
+  const Library& library = info.localPkgDescr.condLibrary->condTreeData;
+  EXPECT_EQ(library.exposedModules, modules);
+  EXPECT_EQ(library.libBuildInfo.autogenModules, modules);
+  // Nothing else of the description changes.
+  GenericPackageDescription rest = info.localPkgDescr;
+  rest.condLibrary->condTreeData.exposedModules = description.condLibrary->condTreeData.exposedModules;
+  rest.condLibrary->condTreeData.libBuildInfo.autogenModules =
+      description.condLibrary->condTreeData.libBuildInfo.autogenModules;
+  EXPECT_EQ(rest, description);
   EXPECT_TRUE(fs::exists("out/GI/GModule/Config.hs"));
 
   // Without a main library the run ends once the files are written.

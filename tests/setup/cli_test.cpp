@@ -6,7 +6,6 @@
 #include <fstream>
 #include <map>
 
-#include "codegen/project_info.h"
 #include "setup/local_build_info.h"
 #include "setup_fixture.h"
 #include "util/files.h"
@@ -80,7 +79,7 @@ TEST(InstalledCommand, GenerateWritesWhatModulesLists) {
   EXPECT_EQ(corvane(modules).standardOutput, "GI.GModule.Config\nGI.GModule\nGI.GModule.Enums\nGI.GModule.Flags\n");
 }
 
-TEST(Command, FailuresAndMistakes) {
+TEST(Command, FatalErrorsExitWithOneAndCommandLineMistakesWithTwo) {
   const util::ProcessResult fatal = corvane({"generate", "NoSuchNamespace", "1.0", "-o", scratch("fatal").string()});
   EXPECT_TRUE(fatal.exited);
   EXPECT_EQ(fatal.exitCode, 1);
@@ -210,9 +209,44 @@ TEST(Command, CompatWritesReexportModules) {
   EXPECT_EQ(snapshot(bad).size(), 1u);
 }
 
+// The SHA-256 digest of what `corvane license NAME` prints.
+std::string licenseDigest(const std::string& name) {
+  const util::ProcessResult r =
+      util::runProcess("sh", {"-c", "\"$0\" license \"$1\" | sha256sum", CORVANE_BINARY, name});
+  EXPECT_TRUE(r.succeeded()) << r.standardError;
+  return r.standardOutput.substr(0, r.standardOutput.find(' '));
+}
+
 TEST(Command, LicensePrintsTheText) {
-  EXPECT_EQ(corvane({"license", ""}).standardOutput, codegen::licenseText(""));
-  EXPECT_EQ(corvane({"license", "GModule"}).standardOutput, codegen::licenseText("GModule"));
+  // The header names the library six times; the LGPL 2.1 follows.
+  const std::string text = corvane({"license", "GModule"}).standardOutput;
+  const std::string header =
+      "The GModule library and included works are provided under the terms of the\n"
+      "GNU Library General Public License (LGPL) version 2.1 with the following\n"
+      "exception:\n"
+      "\n"
+      "Static linking of applications or any other source to the GModule library\n"
+      "does not constitute a modified or derivative work and does not require\n"
+      "the author(s) to provide source code for said work, to link against the\n"
+      "shared GModule libraries, or to link their applications against a\n"
+      "user-supplied version of GModule. If you link applications to a modified\n"
+      "version of GModule, then the changes to GModule must be provided under the\n"
+      "terms of the LGPL.\n"
+      "\n"
+      "----------------------------------------------------------------------------\n"
+      "\n"
+      "                  GNU LESSER GENERAL PUBLIC LICENSE\n"
+      "                       Version 2.1, February 1999\n";
+  EXPECT_TRUE(text.starts_with(header)) << text.substr(0, header.size());
+  EXPECT_TRUE(text.ends_with("SUCH HOLDER OR OTHER PARTY HAS BEEN ADVISED OF THE POSSIBILITY OF SUCH\nDAMAGES.\n"));
+  EXPECT_EQ(text.size(), 25125u);
+  EXPECT_EQ(lines(text).size(), 470u);
+  EXPECT_EQ(licenseDigest("GModule"), "d3189eea0267f30d8e8d16d68ec31c1433c2735cd4976c2e3fc541305e4bebad");
+  // An empty name leaves its six places empty.
+  const std::string bare = corvane({"license", ""}).standardOutput;
+  EXPECT_TRUE(bare.starts_with("The  library and included works are provided under the terms of the\n"));
+  EXPECT_EQ(bare.size(), 25125u - 6 * 7);
+  EXPECT_EQ(licenseDigest(""), "f25f6b756ff1409c821cf18527fe74f96e3eda48180d606c60706799e7645673");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"license"}, {"license", "a", "b"}, {"license", "--x"}, {"compat"}, {"compat", "p", "-v", "--", "build"},
            {"setup", "GModule", "--", "configure"}}) {

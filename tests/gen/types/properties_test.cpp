@@ -39,6 +39,7 @@ APIMap fooAPIs(std::vector<gir::Property> properties) {
   thing.objGetValueFunc = "test_value_get_thing";
   thing.objSetValueFunc = "test_value_set_thing";
   apis.emplace(nm("Test", "Thing"), load::APIObject{thing});
+  apis.emplace(nm("Test", "Boxed"), load::APIStruct{record(true, "test_boxed_get_type")});
   return apis;
 }
 
@@ -57,14 +58,16 @@ TEST(Properties, WidgetCanFocusGolden) {
                                                         "constructWidgetCanFocus", "WidgetCanFocusPropertyInfo"}));
 }
 
-// One property "p" of Test.Foo: its flags and nullability decide which
-// accessors exist and which attribute operations are allowed.
+// One property "p" of Test.Foo: its type, flags and nullability decide
+// which accessors exist, which attribute operations are allowed and how the
+// getter reads the value.
 struct VariantCase {
   std::string what;
   gir::Property property;
   std::string allowedOps;
   std::string accessors;  // g(etter), s(etter), c(onstructor), x (clear)
   std::string getType;
+  std::string getterRead;  // what the getter runs in IO, when there is one
   friend void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -82,23 +85,41 @@ TEST_P(PropertyVariants, AccessorsAndAllowedOperations) {
     EXPECT_EQ(contains(t, "\n" + name + " :: "), expected) << name;
     EXPECT_EQ(contains(t, " = " + name + "\n"), expected) << name;
   }
+  if (!c.getterRead.empty()) EXPECT_TRUE(contains(t, "\ngetFooP obj = MIO.liftIO $ " + c.getterRead + "\n")) << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, PropertyVariants,
     testing::Values(
-        VariantCase{"read-only", property("p", kBool, {R}), "'AttrGet", "g", "Bool"},
-        VariantCase{"read-only nullable", property("p", kText, {R}), "'AttrGet", "g", "(Maybe T.Text)"},
-        VariantCase{"construct-only", property("p", kBool, {R, W, CO}), "'AttrConstruct, 'AttrGet", "gc", "Bool"},
-        VariantCase{"write-only", property("p", kBool, {W}), "'AttrSet, 'AttrConstruct", "sc", "()"},
+        VariantCase{"read-only", property("p", kBool, {R}), "'AttrGet", "g", "Bool",
+                    "B.Properties.getObjectPropertyBool obj \"p\""},
+        VariantCase{"read-only nullable", property("p", kText, {R}), "'AttrGet", "g", "(Maybe T.Text)",
+                    "B.Properties.getObjectPropertyString obj \"p\""},
+        VariantCase{"construct-only", property("p", kBool, {R, W, CO}), "'AttrConstruct, 'AttrGet", "gc", "Bool",
+                    "B.Properties.getObjectPropertyBool obj \"p\""},
+        VariantCase{"write-only", property("p", kBool, {W}), "'AttrSet, 'AttrConstruct", "sc", "()", ""},
         VariantCase{"construct flag changes nothing", property("p", kBool, {R, W, C}),
-                    "'AttrSet, 'AttrConstruct, 'AttrGet, 'AttrPut", "gsc", "Bool"},
+                    "'AttrSet, 'AttrConstruct, 'AttrGet, 'AttrPut", "gsc", "Bool",
+                    "B.Properties.getObjectPropertyBool obj \"p\""},
         VariantCase{"nullable text", property("p", kText, {R, W}), "'AttrSet, 'AttrConstruct, 'AttrGet, 'AttrClear",
-                    "gscx", "(Maybe T.Text)"},
+                    "gscx", "(Maybe T.Text)", "B.Properties.getObjectPropertyString obj \"p\""},
         VariantCase{"nullable text never read as null", nullability(property("p", kText, {R, W}), false, true),
-                    "'AttrSet, 'AttrConstruct, 'AttrGet, 'AttrClear, 'AttrPut", "gscx", "T.Text"},
+                    "'AttrSet, 'AttrConstruct, 'AttrGet, 'AttrClear, 'AttrPut", "gscx", "T.Text",
+                    "checkUnexpectedNothing \"getFooP\" $ B.Properties.getObjectPropertyString obj \"p\""},
         VariantCase{"nullable text never written as null", nullability(property("p", kText, {R, W}), true, false),
-                    "'AttrSet, 'AttrConstruct, 'AttrGet", "gsc", "(Maybe T.Text)"}));
+                    "'AttrSet, 'AttrConstruct, 'AttrGet", "gsc", "(Maybe T.Text)",
+                    "B.Properties.getObjectPropertyString obj \"p\""},
+        // A value that is never null needs no check, whatever the GIR says.
+        VariantCase{"bool never read as null", nullability(property("p", kBool, {R}), false, std::nullopt),
+                    "'AttrGet", "g", "Bool", "B.Properties.getObjectPropertyBool obj \"p\""},
+        VariantCase{"object never read as null", nullability(property("p", gir::TInterface{kWidget}, {R}), false,
+                                                             std::nullopt),
+                    "'AttrGet", "g", "Gtk.Widget.Widget",
+                    "checkUnexpectedNothing \"getFooP\" $ B.Properties.getObjectPropertyObject obj \"p\" "
+                    "Gtk.Widget.Widget"},
+        // The getter of a boxed value names its type, as an object's does.
+        VariantCase{"boxed struct", property("p", gir::TInterface{nm("Test", "Boxed")}, {R}), "'AttrGet", "g",
+                    "(Maybe Test.Boxed.Boxed)", "B.Properties.getObjectPropertyBoxed obj \"p\" Test.Boxed.Boxed"}));
 
 TEST(Properties, ReadOnlyAndConstructOnlyAttributeInformation) {
   const std::string readOnly = fooText({property("p", kBool, {R})});
@@ -288,7 +309,6 @@ APIMap suffixAPIs() {
   noSetter.objGetValueFunc = "test_value_get";
   apis.emplace(nm("Test", "NoSetter"), load::APIObject{noSetter});
   apis.emplace(nm("Test", "Plain"), load::APIInterface{iface({})});
-  apis.emplace(nm("Test", "Boxed"), load::APIStruct{record(true, "test_boxed_get_type")});
   apis.emplace(nm("Test", "Bare"), load::APIStruct{record()});
   gir::Union boxedUnion = unionRecord();
   boxedUnion.unionIsBoxed = true;

@@ -2,6 +2,7 @@
 // and Gio namespaces, through the same generators the driver calls.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "gen/callable_fixture.h"
@@ -15,9 +16,13 @@ namespace {
 
 using module_testing::contains;
 
+// The entry of that name; the test ends, naming it, when there is none.
 const load::API& entry(const RealNamespace& real, const std::string& name) {
   const auto it = real.main.find(Name{real.ns, name});
-  if (it == real.main.end()) ADD_FAILURE() << name << " not loaded";
+  if (it == real.main.end()) {
+    ADD_FAILURE() << "no entry " << name << " in " << real.ns;
+    std::abort();
+  }
   return it->second;
 }
 
