@@ -1,6 +1,8 @@
 // Times the documentation parser: every documentation text of a GIR file, and
 // texts that a parser without its scan caches would read quadratically, at
 // doubling sizes (linear work doubles the time, quadratic work quadruples it).
+// With --nested it parses one deeply nested list instead, for a caller that
+// measures the peak memory of the process (scripts/bench-doc-nesting.sh).
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -41,11 +43,57 @@ std::string repeated(const std::string& piece, size_t times) {
   return out;
 }
 
+// A list nested `depth` deep, one item per level, each line indented one
+// space more than the one before ("- x" or "1. x"); the innermost item's line
+// goes on with `lineBytes` letters.
+std::string nestedList(bool numbered, size_t depth, size_t lineBytes) {
+  const std::string label = numbered ? "1. x" : "- x";
+  std::string text;
+  for (size_t i = 0; i < depth; ++i) {
+    if (i > 0) text += '\n';
+    text.append(i, ' ');
+    text += label;
+  }
+  text.append(lineBytes, 'x');
+  return text;
+}
+
+size_t tokenCount(const codegen::GtkDoc& doc) {
+  size_t n = doc.tokens.size();
+  for (const auto& token : doc.tokens) {
+    if (const auto* list = token.as<codegen::UnnumberedList>())
+      for (const auto& item : list->items) n += tokenCount(item);
+    if (const auto* list = token.as<codegen::NumberedList>())
+      for (const auto& item : list->items) n += tokenCount(item.second);
+  }
+  return n;
+}
+
+// Parses one nested list and reports its size, the time taken and the outcome
+// (the number of tokens, or the length of the fatal message).
+int nestedCase(const char* kind, const char* depth, const char* lineBytes) {
+  const std::string text = nestedList(std::string_view(kind) == "numbered", std::stoul(depth), std::stoul(lineBytes));
+  const auto start = std::chrono::steady_clock::now();
+  std::string outcome;
+  try {
+    outcome = std::to_string(tokenCount(doc::parseGtkDoc(text))) + " tokens";
+  } catch (const util::FatalError& e) {
+    outcome = "fatal error of " + std::to_string(e.text().size()) + " bytes: " + e.text().substr(0, 60) + "...";
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::printf("%s list, %s levels, %zu bytes: %.3f s, %s\n", kind, depth, text.size(), took.count(),
+              outcome.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string_view(argv[1]) == "--nested") return nestedCase(argv[2], argv[3], argv[4]);
   if (argc != 2) {
-    std::fprintf(stderr, "Usage: corvane_doc_bench GIR-FILE\n");
+    std::fprintf(stderr,
+                 "Usage: corvane_doc_bench GIR-FILE\n"
+                 "       corvane_doc_bench --nested unnumbered|numbered DEPTH LINE-BYTES\n");
     return 2;
   }
   try {

@@ -65,16 +65,28 @@ std::string_view stripWhiteSpaceStart(std::string_view text) {
 }
 
 std::string_view stripWhiteSpaceEnd(std::string_view text) {
-  size_t keep = 0;
-  for (size_t pos = 0; pos < text.size();) {
-    if (!util::isWhiteSpace(util::nextCodePoint(text, pos))) keep = pos;
+  // Walks back one code point at a time, so that only the white space read
+  // from the end is decoded; the text is valid UTF-8.
+  size_t keep = text.size();
+  while (keep > 0) {
+    size_t start = keep - 1;
+    while (start > 0 && keep - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    size_t pos = start;
+    if (!util::isWhiteSpace(util::nextCodePoint(text, pos)) || pos != keep) break;
+    keep = start;
   }
   return text.substr(0, keep);
 }
 
-codegen::GtkDoc deferredDocument(std::string text) {
+codegen::GtkDoc deferredDocument(std::span<const std::string_view> pieces) {
+  size_t size = startOfTextMarker.size();
+  for (const auto piece : pieces) size += piece.size();
+  std::string marked;
+  marked.reserve(size);
+  marked += startOfTextMarker;
+  for (const auto piece : pieces) marked += piece;
   codegen::GtkDoc doc;
-  doc.tokens.push_back(codegen::Literal{std::move(text)});
+  doc.tokens.push_back(codegen::Literal{std::move(marked)});
   return doc;
 }
 

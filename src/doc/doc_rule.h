@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,8 +168,9 @@ std::string_view stripWhiteSpaceEnd(std::string_view text);
 // A document nested in the one being parsed (a header's title, a list item)
 // is parsed once the enclosing token loop has ended, so that the stack grows
 // with the nesting of documents and not with the rules between them. Until
-// then it holds the text to parse as its one Literal.
-codegen::GtkDoc deferredDocument(std::string text);
+// then it holds the text to parse as its one Literal, already marked: the
+// start-of-text marker followed by the concatenation of `pieces`.
+codegen::GtkDoc deferredDocument(std::span<const std::string_view> pieces);
 
 // A one-token match.
 Outcome matched(codegen::Token token, size_t end);

@@ -32,7 +32,7 @@ std::vector<Token> tokenize(const std::string& marked, const Nesting& nesting) {
   return coalesceLiterals(std::move(tokens));
 }
 
-GtkDoc parseAt(std::string_view text, Nesting nesting);
+GtkDoc parseNested(std::string marked, const Nesting& nesting);
 
 // Parses a deferred document (see deferredDocument) one level deeper.
 void parseDeferred(GtkDoc& doc, const Nesting& outer) {
@@ -40,15 +40,11 @@ void parseDeferred(GtkDoc& doc, const Nesting& outer) {
     gtkDocParseFailure({{}, "documentation nested too deeply"}, outer.outermostMarked);
   Nesting inner = outer;
   ++inner.depth;
-  const std::string text = std::move(std::get<Literal>(doc.tokens.at(0).v).text);
-  doc = parseAt(text, inner);
+  doc = parseNested(std::move(std::get<Literal>(doc.tokens.at(0).v).text), inner);
 }
 
-GtkDoc parseAt(std::string_view text, Nesting nesting) {
-  std::string marked(startOfTextMarker);
-  marked += text;
-  if (nesting.depth == 0) nesting.outermostMarked = marked;
-  GtkDoc doc{tokenize(marked, nesting)};
+// Parses the deferred documents inside the tokens.
+void parseDeferredIn(GtkDoc& doc, const Nesting& nesting) {
   for (auto& token : doc.tokens) {
     if (auto* header = std::get_if<SectionHeader>(&token.v)) parseDeferred(header->title, nesting);
     if (auto* list = std::get_if<UnnumberedList>(&token.v))
@@ -56,6 +52,25 @@ GtkDoc parseAt(std::string_view text, Nesting nesting) {
     if (auto* list = std::get_if<NumberedList>(&token.v))
       for (auto& item : list->items) parseDeferred(item.second, nesting);
   }
+}
+
+// A nested document's text is let go once its tokens are read, before the
+// documents nested in it are parsed: each of those holds its own part of the
+// text, so a deep nesting holds the innermost text once and not per level.
+GtkDoc parseNested(std::string marked, const Nesting& nesting) {
+  GtkDoc doc{tokenize(marked, nesting)};
+  std::string().swap(marked);
+  parseDeferredIn(doc, nesting);
+  return doc;
+}
+
+// The outermost text stays whole for the fatal report.
+GtkDoc parseAt(std::string_view text, Nesting nesting) {
+  std::string marked(startOfTextMarker);
+  marked += text;
+  nesting.outermostMarked = marked;
+  GtkDoc doc{tokenize(marked, nesting)};
+  parseDeferredIn(doc, nesting);
   return doc;
 }
 
@@ -88,8 +103,15 @@ std::vector<Token> coalesceLiterals(std::vector<Token> tokens) {
 void gtkDocParseFailure(const DocParseFailure& failure, std::string_view markedText) {
   const std::string message =
       failure.labels.empty() ? failure.text : util::joinWith(" > ", failure.labels) + ": " + failure.text;
-  util::terror("gtk-doc parsing failed with error \"" + message + "\" on the input \"" + withoutMarkers(markedText) +
-               "\"");
+  std::string input = withoutMarkers(markedText);
+  std::string cut;
+  if (input.size() > maxQuotedInput) {
+    size_t keep = maxQuotedInput;
+    while (keep > 0 && (static_cast<unsigned char>(input[keep]) & 0xC0) == 0x80) --keep;
+    cut = " (its first " + std::to_string(keep) + " of " + std::to_string(input.size()) + " bytes)";
+    input.resize(keep);
+  }
+  util::terror("gtk-doc parsing failed with error \"" + message + "\" on the input \"" + input + "\"" + cut);
 }
 
 }  // namespace corvane::doc

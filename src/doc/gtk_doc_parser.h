@@ -39,9 +39,14 @@ struct DocParseFailure {
   std::string text;
 };
 
+// At most this many bytes of the input are quoted in a fatal report.
+inline constexpr size_t maxQuotedInput = 200;
+
 // Ends the run through terror with "gtk-doc parsing failed with error \""
 // the labels joined by " > ", ": " and the text (the text alone without
 // labels), "\" on the input \"", the marked text without any U+0098, "\"".
+// An input longer than maxQuotedInput bytes is cut to them (at a character
+// boundary), followed by " (its first N of M bytes)" after the closing quote.
 [[noreturn]] void gtkDocParseFailure(const DocParseFailure& failure, std::string_view markedText);
 
 }  // namespace corvane::doc

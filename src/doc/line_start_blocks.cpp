@@ -63,18 +63,28 @@ Outcome parseSectionHeader(const DocText& text, size_t pos) {
   } else {
     return std::nullopt;
   }
-  GtkDoc title = deferredDocument(std::string(text.slice(titleStart, titleEnd)));
+  const std::string_view titleText[] = {text.slice(titleStart, titleEnd)};
+  GtkDoc title = deferredDocument(titleText);
   return matched(SectionHeader{static_cast<int64_t>(level), std::move(title)}, end);
 }
 
 namespace {
 
+// A continuation line of an item: its text after the required indentation,
+// and whether a blank line came before it (in the strict reading only).
+struct ContinuationLine {
+  bool afterBlankLine;
+  std::string_view text;
+};
+
+// The parts of an item are views into the text being parsed: the item's own
+// text is put together only once, for the reading that succeeds.
 struct RawItem {
   size_t start;                  // where its indentation begins
   std::string_view indentation;  // spaces and tabs before the label
   std::string label;
   std::string_view firstLine;
-  std::vector<std::string> continuation;
+  std::vector<ContinuationLine> continuation;
 };
 
 struct Reading {
@@ -84,7 +94,12 @@ struct Reading {
 };
 
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
-bool isLineChar(unsigned char c) { return c != '\n'; }
+
+// The end of the line at `pos`: its line feed, or the end of the text.
+size_t lineEnd(const DocText& text, size_t pos) {
+  const size_t lineFeed = text.next(DocText::Needle::LineFeed, pos);
+  return lineFeed == std::string_view::npos ? text.size() : lineFeed;
+}
 
 // A line feed, the required indentation and a non-empty line that starts no
 // item: the line's text and the position at its end.
@@ -93,17 +108,17 @@ std::optional<std::pair<std::string_view, size_t>> continuationLine(const DocTex
                                                                     const ListLabel& label) {
   if (!text.at(pos, '\n') || !text.startsAt(pos + 1, required)) return std::nullopt;
   const size_t lineStart = pos + 1 + required.size();
-  const size_t lineEnd = text.runEnd(lineStart, isLineChar);
-  if (lineEnd == lineStart) return std::nullopt;
-  const std::string_view line = text.slice(lineStart, lineEnd);
+  const size_t end = lineEnd(text, lineStart);
+  if (end == lineStart) return std::nullopt;
+  const std::string_view line = text.slice(lineStart, end);
   if (label.parse(line, 0)) return std::nullopt;
-  return std::pair{line, lineEnd};
+  return std::pair{line, end};
 }
 
 // The rest of the label's line and the continuation lines after it; never
 // fails. Gives the position at the end of the item.
 size_t readBody(const DocText& text, size_t pos, IndentParsingMode mode, const ListLabel& label, RawItem& item) {
-  const size_t firstEnd = text.runEnd(pos, isLineChar);
+  const size_t firstEnd = lineEnd(text, pos);
   item.firstLine = text.slice(pos, firstEnd);
   std::string required(item.indentation);
   if (mode == IndentParsingMode::Strict) required.append(label.width(item.label), ' ');
@@ -112,7 +127,7 @@ size_t readBody(const DocText& text, size_t pos, IndentParsingMode mode, const L
     const bool blankLineFirst = mode == IndentParsingMode::Strict && text.startsAt(at, "\n\n");
     const auto line = continuationLine(text, blankLineFirst ? at + 1 : at, required, label);
     if (!line) return at;
-    item.continuation.push_back((blankLineFirst ? "\n" : "") + std::string(line->first));
+    item.continuation.push_back({blankLineFirst, line->first});
     at = line->second;
   }
 }
@@ -123,7 +138,7 @@ bool passesCheck(const RawItem& item, IndentParsingMode mode, const ListLabel& l
   if (item.continuation.empty() || mode == IndentParsingMode::Strict) return true;
   const std::string indent(label.width(item.label), ' ');
   return !std::all_of(item.continuation.begin(), item.continuation.end(),
-                      [&](const std::string& line) { return line.starts_with(indent); });
+                      [&](const ContinuationLine& line) { return line.text.starts_with(indent); });
 }
 
 // An item at `pos` (its indentation must be `indentation` when given).
@@ -181,15 +196,21 @@ std::optional<Reading> readList(const DocText& text, size_t pos, IndentParsingMo
 }
 
 // The item's text, stripped of white space at both ends, to be parsed as a
-// document of its own.
+// document of its own: its lines, each followed by a line feed (and preceded
+// by one more after a blank line). No white-space character spans two pieces,
+// so the pieces are stripped one by one from either end.
 GtkDoc itemDocument(const RawItem& item) {
-  std::string joined(item.firstLine);
-  joined += '\n';
+  static constexpr std::string_view lineFeed = "\n";
+  std::vector<std::string_view> pieces{item.firstLine, lineFeed};
   for (const auto& line : item.continuation) {
-    joined += line;
-    joined += '\n';
+    if (line.afterBlankLine) pieces.push_back(lineFeed);
+    pieces.push_back(line.text);
+    pieces.push_back(lineFeed);
   }
-  return deferredDocument(std::string(stripWhiteSpaceStart(stripWhiteSpaceEnd(joined))));
+  while (!pieces.empty() && (pieces.back() = stripWhiteSpaceEnd(pieces.back())).empty()) pieces.pop_back();
+  size_t first = 0;
+  while (first < pieces.size() && (pieces[first] = stripWhiteSpaceStart(pieces[first])).empty()) ++first;
+  return deferredDocument(std::span(pieces).subspan(first));
 }
 
 }  // namespace

@@ -72,6 +72,21 @@ TEST(GtkDocParseFailure, FatalMessage) {
   EXPECT_EQ(text, util::terrorText("gtk-doc parsing failed with error \"a > b: x\" on the input \"input\""));
   const std::string bare = test_common::fatalText([] { gtkDocParseFailure({{}, "x"}, "\u0098\"q\""); });
   EXPECT_EQ(bare, util::terrorText("gtk-doc parsing failed with error \"x\" on the input \"\"q\"\""));
+
+  // A long input is cut to 200 bytes, before a character that would cross
+  // them; its markers do not count.
+  const auto quoted = [](const std::string& input) {
+    return test_common::fatalText([&] { gtkDocParseFailure({{}, "x"}, input); });
+  };
+  const std::string exact = "\u0098" + std::string(200, 'a');
+  EXPECT_EQ(quoted(exact), util::terrorText("gtk-doc parsing failed with error \"x\" on the input \"" +
+                                            std::string(200, 'a') + "\""));
+  const std::string crossing = "\u0098" + std::string(199, 'a') + "\u00e9\u0098" + std::string(1000, 'b');
+  EXPECT_EQ(quoted(crossing), util::terrorText("gtk-doc parsing failed with error \"x\" on the input \"" +
+                                               std::string(199, 'a') + "\" (its first 199 of 1201 bytes)"));
+  const std::string fits = "\u0098" + std::string(198, 'a') + "\u00e9b";
+  EXPECT_EQ(quoted(fits), util::terrorText("gtk-doc parsing failed with error \"x\" on the input \"" +
+                                           std::string(198, 'a') + "\u00e9\" (its first 200 of 201 bytes)"));
 }
 
 std::string nestedLists(int depth) {
@@ -91,10 +106,12 @@ TEST(ParseGtkDoc, NestingIsBounded) {
   EXPECT_EQ(depth, maxDocumentNesting);
   EXPECT_EQ(util::tshow(doc), shown({L("a")}));
 
+  // The report quotes the start of the text only.
   const std::string deep = nestedLists(maxDocumentNesting + 1);
   EXPECT_EQ(test_common::fatalText([&] { parseGtkDoc(deep); }),
             util::terrorText("gtk-doc parsing failed with error \"documentation nested too deeply\" on the input \"" +
-                             deep + "\""));
+                             deep.substr(0, 200) + "\" (its first 200 of " + std::to_string(deep.size()) +
+                             " bytes)"));
   // Header titles count as nesting too.
   std::string headed = "# " + nestedLists(maxDocumentNesting) + "\n";
   EXPECT_TRUE(test_common::fatalText([&] { parseGtkDoc(headed); }).find("nested too deeply") != std::string::npos);

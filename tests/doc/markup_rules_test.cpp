@@ -232,6 +232,13 @@ TEST(Lists, ItemsAndIndentation) {
       {"1.  a", {NumberedList{{{"1", item("a")}}}}},
       {"x - a", {L("x - a")}},
       {"\n\n- a", {L("\n\n"), UL({item("a")})}},
+      // White space is stripped from both ends of the whole item text,
+      // across its lines.
+      {"-  \n   \u00a0b\u3000\n   \n- c", {UL({item("b"), item("c")})}},
+      {"- a\n  b\n\n  \u00a0\n\n  c \u2003\n  ", {UL({item("a\nb\n\n\u00a0\n\nc")}), L("\n  ")}},
+      {"- a\u00a0\n  \n", {UL({item("a")}), L("\n  \n")}},
+      // Nested lists one level deeper per line.
+      {"- a\n   - b\n      - c\n  d", {UL({D({L("a\n"), UL({D({L("b\n"), UL({item("c")})})}), L("\nd")})})}},
   });
 }
 
