@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Generates GLib 2.0, GObject 2.0, Gio 2.0 and Gtk 4.0 and has GHC check every
-# generated module and boot module: preprocessing, with the binding packages'
-# default extensions and CPP on, and parsing.
+# Generates GLib 2.0, GObject 2.0, Gio 2.0 and Gtk 4.0 and checks that the
+# generated modules are what GHC will compile:
+#
+# 1. Every import of a generated `GI.*` module names a module that the
+#    namespace or one of its dependencies writes, and every `{-# SOURCE #-}`
+#    import a module with a boot module. The dependencies are the namespaces
+#    whose GIR files the generation reads; they are generated too, and their
+#    own imports checked the same way.
+# 2. GHC's own front end preprocesses every module and boot module of the
+#    namespaces asked for, with the binding packages' default extensions and
+#    CPP on, once with the overloading support switched on and once off. The
+#    C preprocessor must pass every line on unchanged but for the directives
+#    and the branches not taken: no line joined, split, emptied or cut short
+#    by a comment, no macro expanded.
+# 3. GHC parses the result.
 #
 # The runtime library of the bindings is not installed here, so GHC cannot go
-# further than parsing: nothing looks for the imported modules. Any error fails
-# the script and names the file.
+# further than parsing. Any error fails the script and names the file.
 #
 # Usage: scripts/check-haskell.sh [NAMESPACE-VERSION...]
 #   (default: GLib-2.0 GObject-2.0 Gio-2.0 Gtk-4.0)
 #   CORVANE names the corvane binary (default: build/corvane, built first
-#   when missing). KEEP=DIR keeps the generated modules in DIR.
+#   when missing). KEEP=DIR keeps the generated modules in DIR, one folder
+#   per namespace (NAMESPACE-VERSION, with its dependencies listed in
+#   NAMESPACE-VERSION.deps beside it). With KEEP=DIR, REUSE=1 checks the
+#   namespaces already in DIR as they are, generating only the missing ones
+#   (for trying the checks on modules changed by hand).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 command -v ghc >/dev/null || { echo "ghc not found (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -27,14 +42,61 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out=${KEEP:-"$work/out"}
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 
 inherit=()
 for f in "$root"/scripts/overrides/*.overrides; do
   [ -f "$f" ] && inherit+=(--inherit "$f")
 done
-for nsver in "${wanted[@]}"; do
-  "$corvane" generate "${nsver%-*}" "${nsver##*-}" -o "$out" "${inherit[@]}"
+
+# Generates a namespace into its folder and lists the namespaces whose GIR
+# files it read, but its own, in NAMESPACE-VERSION.deps.
+generate() {
+  local nsver=$1
+  if [ -n "${REUSE:-}" ] && [ -d "$out/$nsver" ] && [ -f "$out/$nsver.deps" ]; then return; fi
+  rm -rf "${out:?}/$nsver"
+  "$corvane" generate "${nsver%-*}" "${nsver##*-}" -o "$out/$nsver" -v "${inherit[@]}" >"$work/log" ||
+    { cat "$work/log"; exit 1; }
+  sed -n 's|^Loading GI repository: \(.*/\)\{0,1\}\(.*\)\.gir$|\2|p' "$work/log" | grep -vxF "$nsver" >"$out/$nsver.deps" || true
+}
+
+generated=()
+pending=("${wanted[@]}")
+while [ "${#pending[@]}" -gt 0 ]; do
+  nsver=${pending[0]}
+  pending=("${pending[@]:1}")
+  case " ${generated[*]} " in *" $nsver "*) continue ;; esac
+  generate "$nsver"
+  generated+=("$nsver")
+  mapfile -t -O "${#pending[@]}" pending <"$out/$nsver.deps"
 done
+
+# The modules a namespace writes, one a line, each boot module as the module's
+# name followed by " boot".
+modules_of() {
+  (cd "$out/$1" && find GI -name '*.hs' -o -name '*.hs-boot') | sed -e 's|/|.|g' -e 's|\.hs$||' -e 's|\.hs-boot$| boot|'
+}
+
+dangling=0
+for nsver in "${generated[@]}"; do
+  { modules_of "$nsver"; while read -r dep; do modules_of "$dep"; done <"$out/$nsver.deps"; } >"$work/modules"
+  (cd "$out" && grep -rHoE '^import +(\{-# SOURCE #-\} +)?(qualified +)?GI\.[A-Za-z0-9_.'"'"']+' "$nsver") >"$work/imports" || true
+  awk -v ns="$nsver" '
+    NR == FNR { have[$0] = 1; next }
+    {
+      file = substr($0, 1, index($0, ":") - 1)
+      target = $NF
+      if (!(target in have)) {
+        print file ": imports " target ", which neither " ns " nor its dependencies write"
+        bad++
+      } else if (index($0, "SOURCE") && !((target " boot") in have)) {
+        print file ": imports " target " with {-# SOURCE #-}, which has no boot module"
+        bad++
+      }
+    }
+    END { exit bad > 0 }' "$work/modules" "$work/imports" || dangling=1
+done
+[ "$dangling" -eq 0 ] || { echo "imports of generated modules that no generation writes" >&2; exit 1; }
 
 # The default extensions of every binding package, as the project metadata
 # lists them.
@@ -47,7 +109,9 @@ mapfile -t extensions < <(sed -n '/defaultExtensions = {/,/};/p' "$root/src/code
 ghc -package ghc -O0 -outputdir "$work/build" -o "$work/ParseCheck" "$root/scripts/haskell/ParseCheck.hs" >/dev/null
 
 cd "$out"
-find GI -name '*.hs' -o -name '*.hs-boot' | sort >"$work/files"
+for nsver in "${wanted[@]}"; do
+  find "$nsver/GI" -name '*.hs' -o -name '*.hs-boot'
+done | sort >"$work/files"
 count=$(wc -l <"$work/files")
 jobs=$(nproc)
 per=$(( (count + jobs - 1) / jobs ))
@@ -70,4 +134,5 @@ check() {
 }
 check 1
 check 0
-echo "GHC accepted all $count files of ${wanted[*]}, with and without overloading"
+echo "Every import of ${generated[*]} resolves; GHC accepted all $count files of ${wanted[*]}" \
+     "as written, with and without overloading"

@@ -2,25 +2,35 @@
 -- process, without looking for the modules they import.
 --
 -- Usage: ParseCheck LIBDIR GHC-FLAGS... -- FILES...
--- Prints every file that does not parse with GHC's messages and exits with
--- status 1 when there is one.
+-- Prints every file that fails with the reasons and exits with status 1 when
+-- there is one. A file fails when the C preprocessor rejects it, when the
+-- preprocessor changes any of its lines other than by leaving out the
+-- directives and the branches not taken (a line joined to the next, split,
+-- emptied, shortened by a comment, or holding a macro that expands), or when
+-- GHC does not parse the result.
 module Main (main) where
 
-import Control.Monad (forM, when)
+import Control.Monad (forM, forM_, when)
 import Control.Monad.IO.Class (liftIO)
+import qualified Data.ByteString.Char8 as B
+import Data.Char (isAlphaNum, isDigit)
+import qualified Data.Map.Strict as Map
+import qualified Data.Set as Set
 import GHC (getSession, getSessionDynFlags, noLoc, parseDynamicFlags, runGhc, setSessionDynFlags, unLoc)
 import GHC.Data.FastString (mkFastString)
 import GHC.Data.StringBuffer (hGetStringBuffer)
 import GHC.Driver.Pipeline (preprocess)
 import GHC.Driver.Session (DynFlags)
+import GHC.Driver.Types (HscEnv)
 import qualified GHC.Parser as Parser
 import GHC.Parser.Lexer (ParseResult (..), getErrorMessages, mkPState, unP)
 import GHC.Types.SrcLoc (mkRealSrcLoc)
 import GHC.Utils.Error (ErrorMessages, pprErrMsgBagWithLoc)
 import GHC.Utils.Outputable (showSDoc, vcat)
+import System.Directory (getTemporaryDirectory, removeFile)
 import System.Environment (getArgs)
 import System.Exit (exitFailure)
-import System.IO (hPutStrLn, stderr)
+import System.IO (hClose, hPutStrLn, openTempFile, stderr)
 
 main :: IO ()
 main = do
@@ -39,16 +49,28 @@ check libdir flags files = do
       exitFailure
     _ <- setSessionDynFlags dflags
     env <- getSession
-    liftIO $ fmap concat $ forM files $ \file -> do
-      pre <- preprocess env file Nothing Nothing
-      case pre of
+    liftIO $ do
+      pres <- forM files $ \file -> (,) file <$> preprocess env file Nothing Nothing
+      sources <- forM [file | (file, Right _) <- pres] $ \file -> (,) file . sourceLines <$> B.readFile file
+      expected <- takenLines env sources
+      let sourceOf = Map.fromList sources
+      fmap concat $ forM pres $ \(file, pre) -> case pre of
         Left errs -> report dflags file errs
         Right (fileFlags, ppFile) -> do
-          buf <- hGetStringBuffer ppFile
-          let start = mkRealSrcLoc (mkFastString file) 1 1
-          case unP Parser.parseModule (mkPState fileFlags buf start) of
-            POk _ _ -> return []
-            PFailed st -> report fileFlags file (getErrorMessages st fileFlags)
+          output <- outputLines <$> B.readFile ppFile
+          let changed = changedLines file (Map.findWithDefault [] file sourceOf)
+                                     (Map.findWithDefault Set.empty file expected) output
+          if not (null changed)
+            then do
+              putStrLn ("FAIL " ++ file)
+              putStrLn ("the C preprocessor changes these lines:\n" ++ unlines (take 5 changed))
+              return [file]
+            else do
+              buf <- hGetStringBuffer ppFile
+              let start = mkRealSrcLoc (mkFastString file) 1 1
+              case unP Parser.parseModule (mkPState fileFlags buf start) of
+                POk _ _ -> return []
+                PFailed st -> report fileFlags file (getErrorMessages st fileFlags)
   when (not (null failed)) exitFailure
 
 report :: DynFlags -> FilePath -> ErrorMessages -> IO [FilePath]
@@ -56,3 +78,127 @@ report dflags file errs = do
   putStrLn ("FAIL " ++ file)
   putStrLn (showSDoc dflags (vcat (pprErrMsgBagWithLoc errs)))
   return [file]
+
+-- For each file, the numbers of the lines GHC is meant to see: those outside
+-- the branches that the preprocessor leaves out, directives aside.
+--
+-- They are learnt from the preprocessor itself: a copy of the file that keeps
+-- the directive lines and replaces every other line by a token naming its
+-- number goes through the same preprocessing, and the tokens that come out
+-- are the lines meant to be seen. One run takes the copies of many files,
+-- each included in turn, with the macros a copy defines undefined after it;
+-- a file with other directives has its copy preprocessed alone, and so has
+-- every file when that run fails or a copy defines a macro defined before it.
+takenLines :: HscEnv -> [(FilePath, [B.ByteString])] -> IO (Map.Map FilePath (Set.Set Int))
+takenLines env sources = do
+  dir <- getTemporaryDirectory
+  (batchFile, h) <- openTempFile dir "ParseCheck-lines.hs"
+  hClose h
+  let copies = [(file, batchFile ++ "-" ++ show i ++ ".hs", source) | (i, (file, source)) <- zip [1 :: Int ..] sources]
+  forM_ copies $ \(_, copy, source) -> B.writeFile copy (B.unlines (zipWith marked [1 ..] source))
+  let batched = [(file, copy, names) | (file, copy, source) <- copies, Just names <- [definedNames source]]
+      include (_, copy, names) =
+        concat [["#ifdef " ++ n, predefined, "#endif"] | n <- names]
+          ++ ["#include \"" ++ copy ++ "\""] ++ ["#undef " ++ n | n <- names]
+  writeFile batchFile (unlines (concatMap include batched))
+  pre <- if null batched then return Nothing else Just <$> preprocess env batchFile Nothing Nothing
+  together <- case pre of
+    Just (Right (_, out)) -> do
+      byFile <- outputsByFile <$> B.readFile out
+      let outputOf copy = Map.findWithDefault [] (B.pack (show copy)) byFile
+      return $
+        if any (elem (B.pack predefined) . map snd) (Map.elems byFile)
+          then Map.empty
+          else Map.fromList [(file, taken (outputOf copy)) | (file, copy, _) <- batched]
+    _ -> return Map.empty
+  alone <- forM [c | c@(file, _, _) <- copies, not (Map.member file together)] $ \(file, copy, _) -> do
+    single <- preprocess env copy Nothing Nothing
+    case single of
+      Right (_, out) -> (,) file . taken . outputLines <$> B.readFile out
+      Left _ -> return (file, Set.empty)
+  mapM_ (\(_, copy, _) -> removeFile copy) copies
+  removeFile batchFile
+  return (Map.union together (Map.fromList alone))
+  where
+    marked n line
+      | B.isPrefixOf (B.pack "#") line = line
+      | otherwise = token n
+    predefined = "corvane_macro_defined_before"
+    taken out = Set.fromList [n | (n, t) <- out, t == token n]
+    -- The macros the directives define, when they are all conditionals and
+    -- definitions.
+    definedNames source = fmap concat $ forM (directives source) $ \d ->
+      case B.span isIdentChar (B.dropWhile (== ' ') (B.drop 1 d)) of
+        (w, rest)
+          | w == B.pack "define" -> Just [B.unpack (B.takeWhile isIdentChar (B.dropWhile (== ' ') rest))]
+          | w `elem` map B.pack ["if", "ifdef", "ifndef", "elif", "else", "endif"] -> Just []
+        _ -> Nothing
+    isIdentChar c = isAlphaNum c || c == '_'
+    directives source = [l | l <- source, B.isPrefixOf (B.pack "#") l]
+
+token :: Int -> B.ByteString
+token n = B.pack ("corvane_line_" ++ show n)
+
+-- The lines of the file that the preprocessor did not pass on unchanged,
+-- described one a line, from the file's lines, the numbers of those meant to
+-- be seen and the preprocessor's output. Each line meant to be seen must come
+-- out of the file as it stands, at its own line; every other line must come
+-- out empty or not at all.
+changedLines :: FilePath -> [B.ByteString] -> Set.Set Int -> [(Int, B.ByteString)] -> [String]
+changedLines file source taken output =
+  [d | Just d <- map wrong (zip [1 ..] source)] ++ beyond
+  where
+    seen = Map.fromListWith (++) [(n, [t]) | (n, t) <- output]
+    wrong (n, text)
+      | Set.member n taken = case Map.lookup n seen of
+          Just [t] | t == text -> Nothing
+          got -> Just (describe n text got)
+      | otherwise = case Map.lookup n seen of
+          Nothing -> Nothing
+          Just [t] | B.null t -> Nothing
+          got -> Just (describe n text got)
+    beyond =
+      [ file ++ ":" ++ show n ++ ": past the last line comes " ++ unwords (map (show . B.unpack) (reverse ts))
+      | (n, ts) <- Map.toList seen, n > length source, any (not . B.null) ts ]
+    describe n text got =
+      file ++ ":" ++ show n ++ ": " ++ show (B.unpack text) ++ " becomes " ++ case got of
+        Nothing -> "nothing"
+        Just ts -> unwords (map (show . B.unpack) (reverse ts))
+
+-- The lines of a file, cut at line feeds only.
+sourceLines :: B.ByteString -> [B.ByteString]
+sourceLines text = case B.split '\n' text of
+  ls | not (null ls) && B.null (last ls) -> init ls
+  ls -> ls
+
+-- The lines of the preprocessor's output that come from the file it was given
+-- (the file named by the first line marker), each with its line number in that
+-- file.
+outputLines :: B.ByteString -> [(Int, B.ByteString)]
+outputLines text = case [name | Just (_, name) <- map lineMarker (sourceLines text)] of
+  name : _ -> [(n, l) | (f, n, l) <- markedLines text, f == name]
+  [] -> []
+
+-- The lines of the preprocessor's output by the file they come from (its name
+-- as the line markers quote it), each with its line number in that file.
+outputsByFile :: B.ByteString -> Map.Map B.ByteString [(Int, B.ByteString)]
+outputsByFile text = Map.map reverse (Map.fromListWith (++) [(f, [(n, l)]) | (f, n, l) <- markedLines text])
+
+-- The lines of the preprocessor's output after its first line marker, each with
+-- the file it comes from and its line number there.
+markedLines :: B.ByteString -> [(B.ByteString, Int, B.ByteString)]
+markedLines = go Nothing 0 . sourceLines
+  where
+    go _ _ [] = []
+    go current n (l : ls) = case lineMarker l of
+      Just (m, name) -> go (Just name) m ls
+      Nothing -> case current of
+        Just name -> (name, n, l) : go current (n + 1) ls
+        Nothing -> go current (n + 1) ls
+
+-- A line marker's line number and file name (quoted as the marker has it).
+lineMarker :: B.ByteString -> Maybe (Int, B.ByteString)
+lineMarker l = case B.words l of
+  hash : num : name : _
+    | hash == B.pack "#", B.all isDigit num, Just (m, _) <- B.readInt num -> Just (m, name)
+  _ -> Nothing
