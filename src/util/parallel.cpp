@@ -1,8 +1,10 @@
 #include "util/parallel.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -50,6 +52,30 @@ size_t workerStackSize() {
   return usual;
 }
 
+// What a thread costs in address space besides its stack: mimalloc reserves
+// a segment of 32 MiB for each thread that allocates, glibc's malloc an
+// arena of up to 64 MiB (but it shares arenas when it cannot make one).
+constexpr size_t kAllocatorReservation = size_t{32} << 20;
+
+// The address space the process has mapped, or none when unknown.
+std::optional<size_t> addressSpaceInUse() {
+  // The first number of /proc/self/statm is the size in pages. Read without
+  // allocating: this runs where memory may be short.
+  const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char text[128];
+  const ssize_t n = read(fd, text, sizeof text);
+  close(fd);
+  if (n <= 0) return std::nullopt;
+  size_t pages = 0;
+  const auto [end, ec] = std::from_chars(text, text + n, pages);
+  if (ec != std::errc() || end == text) return std::nullopt;
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Starts left before a start fails, for tests; negative: no limit.
+std::atomic<long> startsLeft{-1};
+
 void* runWork(void* work) {
   (*static_cast<const std::function<void()>*>(work))();
   return nullptr;
@@ -58,6 +84,10 @@ void* runWork(void* work) {
 }  // namespace
 
 bool startThread(pthread_t& thread, void* (*body)(void*), void* argument) {
+  for (long left = startsLeft.load(); left >= 0;) {
+    if (left == 0) return false;
+    if (startsLeft.compare_exchange_weak(left, left - 1)) break;
+  }
   pthread_attr_t attr;
   const bool haveAttr = pthread_attr_init(&attr) == 0;
   if (haveAttr) pthread_attr_setstacksize(&attr, workerStackSize());
@@ -66,12 +96,31 @@ bool startThread(pthread_t& thread, void* (*body)(void*), void* argument) {
   return started;
 }
 
+unsigned threadsWithinAddressLimit(unsigned wanted) {
+  rlimit limit;
+  if (wanted == 0 || getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+  const std::optional<size_t> used = addressSpaceInUse();
+  if (!used) return wanted;
+  const size_t spare = limit.rlim_cur > *used ? (limit.rlim_cur - *used) / 4 : 0;
+  return static_cast<unsigned>(std::min<size_t>(wanted, spare / (workerStackSize() + kAllocatorReservation)));
+}
+
+void limitThreadStarts(std::optional<unsigned> starts) { startsLeft = starts ? static_cast<long>(*starts) : -1; }
+
+void Stop::stop(std::exception_ptr reason) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (reason_) return;
+  reason_ = std::move(reason);
+  stopped_.store(true, std::memory_order_release);
+}
+
 void runOnThreads(unsigned threads, const std::function<void()>& work) {
+  const unsigned more = threadsWithinAddressLimit(threads > 0 ? threads - 1 : 0);
   // Reserved first: nothing may throw once a thread runs, or it would
   // outlive the work it refers to.
   std::vector<pthread_t> started;
-  started.reserve(threads);
-  for (unsigned i = 1; i < threads; ++i) {
+  started.reserve(more);
+  for (unsigned i = 0; i < more; ++i) {
     pthread_t thread;
     if (!startThread(thread, runWork, const_cast<std::function<void()>*>(&work))) break;
     started.push_back(thread);
@@ -82,7 +131,9 @@ void runOnThreads(unsigned threads, const std::function<void()>& work) {
 
 }  // namespace detail
 
-TaskPool::TaskPool(unsigned threads) {
+TaskPool::TaskPool(unsigned threads)
+    : dropped_(std::make_exception_ptr(std::future_error(std::future_errc::broken_promise))) {
+  threads = detail::threadsWithinAddressLimit(threads);
   workers_.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) {
     pthread_t thread;
@@ -92,10 +143,12 @@ TaskPool::TaskPool(unsigned threads) {
 }
 
 TaskPool::~TaskPool() {
+  // The workers run the rest of the queue, each task failing at once: a
+  // task destroyed before it ran would make its broken promise then.
+  stop_.stop(dropped_);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
-    queue_.clear();
   }
   ready_.notify_all();
   for (pthread_t thread : workers_) pthread_join(thread, nullptr);
@@ -116,7 +169,7 @@ void* TaskPool::work(void* argument) {
     {
       std::unique_lock<std::mutex> lock(pool.mutex_);
       pool.ready_.wait(lock, [&] { return pool.stopping_ || !pool.queue_.empty(); });
-      if (pool.stopping_) return nullptr;
+      if (pool.queue_.empty()) return nullptr;
       job = std::move(pool.queue_.front());
       pool.queue_.pop_front();
     }

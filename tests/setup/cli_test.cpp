@@ -126,6 +126,23 @@ TEST(Command, InputThatIsNotARegularFileOrTooLargeEndsWithOneLine) {
 #endif
 }
 
+// Every worker thread reserves address space (its stack, the allocator's
+// reservation for it) that it hardly uses: under a limit that one job fits
+// in with room to spare, many jobs give the same output.
+TEST(Command, ManyJobsUnderAnAddressSpaceLimitGiveTheSameOutput) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit below allows";
+#else
+  const util::ProcessResult one = util::runProcess("env", {"CORVANE_JOBS=1", CORVANE_BINARY, "modules", "GLib", "2.0"});
+  ASSERT_TRUE(one.succeeded()) << one.standardError;
+  const util::ProcessResult many = util::runProcess(
+      "sh", {"-c", "ulimit -v 1500000 && CORVANE_JOBS=256 exec \"$0\" modules GLib 2.0", CORVANE_BINARY});
+  EXPECT_TRUE(many.exited) << "signal " << many.exitCode;
+  EXPECT_EQ(many.exitCode, 0) << many.standardError;
+  EXPECT_EQ(many.standardOutput, one.standardOutput);
+#endif
+}
+
 TEST(InstalledCommand, SetupConfiguresTheBindingPackage) {
   const fs::path dir = scratch("setup");
   setup_testing::copyDescription(dir);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "util/errors.h"
 
@@ -82,4 +87,138 @@ TEST(TaskPool, ResultsAndFailuresWaitInTheirFutures) {
       }
     }
   }
+}
+
+// Out of memory in one task: it and every task that starts after it fail
+// with std::bad_alloc, those run before keep their results, and the caller
+// meets the failure in the order of the tasks.
+TEST(RunInParallel, AfterAnAllocationFailureTheTasksNotYetStartedFailWithIt) {
+  for (const char* threads : {"1", "8"}) {
+    SCOPED_TRACE(threads);
+    Jobs jobs(threads);
+    std::vector<std::atomic<int>> runs(10000);
+    auto results = runInParallel(runs.size(), [&](size_t i) -> size_t {
+      ++runs[i];
+      if (i == 40) throw std::bad_alloc();
+      return i;
+    });
+    for (size_t i = 0; i < 40; ++i) EXPECT_EQ(results[i].get(), i);
+    EXPECT_THROW(results[40].get(), std::bad_alloc);
+    // Tasks already started when task 40 failed run; the rest do not.
+    size_t ran = 0;
+    for (size_t i = 41; i < runs.size(); ++i) {
+      ran += runs[i];
+      if (runs[i] == 0) {
+        EXPECT_THROW(results[i].get(), std::bad_alloc) << i;
+      }
+    }
+    EXPECT_LT(ran, 1000u);
+  }
+}
+
+TEST(TaskPool, AfterAnAllocationFailureTheTasksNotYetStartedFailWithIt) {
+  for (const unsigned threads : {0u, 4u}) {
+    SCOPED_TRACE(threads);
+    std::atomic<size_t> ran{0};
+    std::vector<std::future<size_t>> results;
+    {
+      TaskPool pool(threads);
+      for (size_t i = 0; i < 10000; ++i) {
+        results.push_back(pool.submit([i, &ran]() -> size_t {
+          ++ran;
+          if (i == 50) throw std::bad_alloc();
+          return i;
+        }));
+      }
+      for (size_t i = 0; i < 50; ++i) EXPECT_EQ(results[i].get(), i);
+      EXPECT_THROW(results[50].get(), std::bad_alloc);
+    }
+    EXPECT_LT(ran, 1000u);
+    for (size_t i = 51; i < results.size(); ++i) {
+      // Every future is ready, with a result or the failure.
+      try {
+        EXPECT_EQ(results[i].get(), i);
+      } catch (const std::bad_alloc&) {
+      }
+    }
+  }
+}
+
+TEST(TaskPool, TasksDroppedAtTheEndHoldABrokenPromise) {
+  std::vector<std::future<int>> results;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::thread releaser;
+  {
+    TaskPool pool(2);
+    for (int i = 0; i < 100; ++i) results.push_back(pool.submit([released] {
+      released.wait();
+      return 1;
+    }));
+    // The running tasks go on once the pool is being dropped (most likely).
+    releaser = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      release.set_value();
+    });
+  }
+  releaser.join();
+  int done = 0, dropped = 0;
+  for (auto& result : results) {
+    try {
+      done += result.get();
+    } catch (const std::future_error& e) {
+      EXPECT_EQ(e.code(), std::future_errc::broken_promise);
+      ++dropped;
+    }
+  }
+  EXPECT_EQ(done + dropped, 100);
+}
+
+// Threads that cannot start: the calling thread and the threads that did
+// start do all the work.
+TEST(Threads, WhenThreadsCannotStartFewerDoTheWork) {
+  Jobs jobs("8");
+  for (const unsigned starts : {0u, 2u}) {
+    SCOPED_TRACE(starts);
+    detail::limitThreadStarts(starts);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    auto results = runInParallel(1000, [&](size_t i) {
+      std::lock_guard<std::mutex> lock(mutex);
+      threads.insert(std::this_thread::get_id());
+      return i;
+    });
+    for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].get(), i);
+    EXPECT_LE(threads.size(), starts + 1);
+
+    detail::limitThreadStarts(starts);
+    TaskPool pool(4);
+    EXPECT_EQ(pool.hasWorkers(), starts > 0);
+    std::vector<std::future<size_t>> submitted;
+    for (size_t i = 0; i < 100; ++i) submitted.push_back(pool.submit([i] { return i; }));
+    for (size_t i = 0; i < submitted.size(); ++i) EXPECT_EQ(submitted[i].get(), i);
+    detail::limitThreadStarts(std::nullopt);
+  }
+}
+
+// Under a limit on the address space, the threads started take at most a
+// quarter of what is left.
+TEST(Threads, UnderAnAddressSpaceLimitFewerThreadsStart) {
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+  if (saved.rlim_cur == RLIM_INFINITY) {
+    EXPECT_EQ(detail::threadsWithinAddressLimit(256), 256u);
+  }
+  rlimit tight = saved;
+  // About 400 MiB more than the process has: room for two threads.
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0;
+  statm >> pages;
+  tight.rlim_cur = pages * sysconf(_SC_PAGESIZE) + (size_t{400} << 20);
+  if (saved.rlim_cur != RLIM_INFINITY && tight.rlim_cur > saved.rlim_cur) GTEST_SKIP() << "a lower limit holds";
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+  const unsigned allowed = detail::threadsWithinAddressLimit(256);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+  EXPECT_GE(allowed, 1u);
+  EXPECT_LE(allowed, 3u);
 }
