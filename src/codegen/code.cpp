@@ -53,35 +53,58 @@ bool endsInBackslash(std::string_view piece) {
   return end > 0 && piece[end - 1] == '\\';
 }
 
+// The text of a comment, with the "*" of every "/*" escaped as "\\*" (Haddock
+// shows "*"), also where the "/" is the last character already written.
+void appendEscapedComment(std::string& out, std::string_view text) {
+  size_t start = 0;
+  for (size_t star = text.find('*'); star != std::string_view::npos; star = text.find('*', star + 1)) {
+    const char before = star > 0 ? text[star - 1] : (out.empty() ? '\0' : out.back());
+    if (before != '/') continue;
+    out.append(text.substr(start, star - start));
+    out += '\\';
+    start = star;
+  }
+  out.append(text.substr(start));
+}
+
 // One comment line: the prefix and the text, with a lone carriage return
 // (one not at the end of the line, where a line feed follows it) starting a
-// new comment line. Returns whether the last piece ends in a backslash.
-bool appendCommentLine(std::string& out, std::string_view line, std::string_view prefix,
+// new comment line. Every piece that ends in a backslash, which the C
+// preprocessor joins to what follows, is followed by a piece holding only the
+// further prefix, ended like the piece itself.
+void appendCommentLine(std::string& out, std::string_view line, std::string_view prefix,
                        std::string_view furtherPrefix) {
   out += prefix;
   size_t start = 0;
-  for (size_t i = 0; i + 1 < line.size(); ++i) {
-    if (line[i] != '\r') continue;
-    out.append(line.substr(start, i + 1 - start));
+  for (;;) {
+    size_t cr = line.find('\r', start);
+    const bool last = cr == std::string_view::npos || cr + 1 >= line.size();
+    const std::string_view piece = last ? line.substr(start) : line.substr(start, cr + 1 - start);
+    appendEscapedComment(out, piece);
+    if (last) out += '\n';
+    if (endsInBackslash(piece)) {
+      out += furtherPrefix;
+      out += last ? "\n" : "\r";
+    }
+    if (last) return;
     out += furtherPrefix;
-    start = i + 1;
+    start = cr + 1;
   }
-  out.append(line.substr(start));
-  out += '\n';
-  return endsInBackslash(line.substr(start));
 }
 
 }  // namespace
 
 void appendCommentLines(std::string& out, const std::vector<std::string>& lines, std::string_view firstPrefix,
                         std::string_view furtherPrefix) {
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const bool continued = appendCommentLine(out, lines[i], i == 0 ? firstPrefix : furtherPrefix, furtherPrefix);
-    if (continued) {
-      out += furtherPrefix;
-      out += '\n';
-    }
-  }
+  for (size_t i = 0; i < lines.size(); ++i)
+    appendCommentLine(out, lines[i], i == 0 ? firstPrefix : furtherPrefix, furtherPrefix);
+}
+
+std::vector<std::string> commentLines(const std::vector<std::string>& lines, std::string_view firstPrefix,
+                                      std::string_view furtherPrefix) {
+  std::string text;
+  appendCommentLines(text, lines, firstPrefix, furtherPrefix);
+  return textLines(text);
 }
 
 namespace {

@@ -122,14 +122,23 @@ Code addGuards(const std::vector<CPPConditional>& conditions, Code code);
 // last line, and the empty text gives no lines.
 std::vector<std::string> textLines(std::string_view text);
 
-// Writes the comment lines of a text-based comment with the given prefixes
-// (first line, further lines), each line ended by "\n". A lone carriage return
-// (not followed by a line feed) starts a new comment line with the further
-// prefix, and a line that ends in a backslash (trailing blanks aside) is
-// followed by one more line holding only the further prefix, so that the C
-// preprocessor never joins the next line of code into the comment.
+// The one guard of comment text against the C preprocessor, which runs over
+// generated modules before the compiler: writes the comment lines with the
+// given prefixes (first line, further lines), each line ended by "\n".
+// - A lone carriage return (not followed by a line feed) starts a new comment
+//   line with the further prefix: the preprocessor ends a line there.
+// - A line, or a piece before a lone carriage return, that ends in a backslash
+//   (trailing blanks aside) is followed by one more line holding only the
+//   further prefix, which the preprocessor's splice joins to it, so that the
+//   next line of code never becomes part of the comment.
+// - The "*" of "/*" is written "\*", so that no C comment opens; this holds
+//   across the prefixes too. Haddock shows "\*" as "*".
+// No prefix may end in a backslash.
 void appendCommentLines(std::string& out, const std::vector<std::string>& lines, std::string_view firstPrefix,
                         std::string_view furtherPrefix);
+// The lines appendCommentLines writes, without their line feeds.
+std::vector<std::string> commentLines(const std::vector<std::string>& lines, std::string_view firstPrefix,
+                                      std::string_view furtherPrefix);
 
 // The text of a code tree: four spaces per level, "-- " before one-line
 // comments, "{-  " ... "-}" around longer ones, "#if " ... "#endif" around CPP

@@ -132,6 +132,13 @@ void CodeGen::blank() { line(""); }
 
 void CodeGen::comment(std::string_view text) { module_.moduleCode.append(CodeToken::Comment{textLines(text)}); }
 
+void CodeGen::commentLines(const std::vector<std::string>& lines, std::string_view firstPrefix,
+                           std::string_view furtherPrefix) {
+  for (std::string& l : codegen::commentLines(lines, firstPrefix, furtherPrefix)) line(std::move(l));
+}
+
+void CodeGen::commentLine(std::string_view text) { commentLines(textLines(text), "-- ", "-- "); }
+
 void CodeGen::increaseIndent() { module_.moduleCode.append(CodeToken::IncreaseIndent{}); }
 
 void CodeGen::bline(const std::string& text) {

@@ -223,6 +223,12 @@ class CodeGen {
   void line(std::string text);  // not split, even at line feeds
   void blank();
   void comment(std::string_view text);  // one comment token, a line per text line
+  // Comment text written as lines: one line per line of appendCommentLines,
+  // the guard against the C preprocessor.
+  void commentLines(const std::vector<std::string>& lines, std::string_view firstPrefix,
+                    std::string_view furtherPrefix);
+  // The text as "-- " comment lines, through the same guard.
+  void commentLine(std::string_view text);
   void increaseIndent();
   // The line goes to the boot code (guarded by the conditions in force) and
   // to the module code.

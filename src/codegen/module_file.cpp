@@ -67,9 +67,10 @@ std::string exportLines(const std::set<Export>& exports) {
 }
 
 std::string subsectionText(const Subsection& sub, const std::set<Export>& exports) {
-  std::string out = "-- ** " + sub.subsectionTitle;
-  if (sub.subsectionAnchor) out += " #" + *sub.subsectionAnchor + "#";
-  out += "\n";
+  std::string heading = sub.subsectionTitle;
+  if (sub.subsectionAnchor) heading += " #" + *sub.subsectionAnchor + "#";
+  std::string out;
+  appendCommentLines(out, {heading}, "-- ** ", "-- ");
   out += sub.subsectionDoc ? haddockCommentBlock(*sub.subsectionDoc) : std::string();
   out += "\n";
   out += exportLines(exports);

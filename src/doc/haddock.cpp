@@ -31,9 +31,8 @@ std::string render(const FormatContext& context, std::string_view text) {
 }  // namespace
 
 void writeHaddock(codegen::CodeGen& cg, RelativeDocPosition position, std::string_view text) {
-  const std::vector<std::string> lines = codegen::textLines(text);
   const char* opening = position == RelativeDocPosition::DocBeforeSymbol ? "-- | " : "-- ^ ";
-  for (size_t i = 0; i < lines.size(); ++i) cg.line((i == 0 ? opening : "-- ") + lines[i]);
+  cg.commentLines(codegen::textLines(text), opening, "-- ");
 }
 
 std::string formatDocumentation(const FormatContext& context, const gir::Documentation& documentation) {

@@ -37,7 +37,9 @@ Direction parseDirection(const ParseContext& ctx, std::string_view text) {
 }  // namespace
 
 Arg parseArg(const ParseContext& ctx) {
-  std::string name = getNameAttr(ctx);
+  // The variadic parameter is named "...".
+  std::string name = getAttr(ctx, "name");
+  if (name != "...") checkPlainName(ctx, name);
   const Transfer transfer = parseTransfer(ctx);
   const Scope scope = optionalAttr(ctx, "scope", Scope::ScopeTypeInvalid, parseScope);
   const Direction direction = optionalAttr(ctx, "direction", Direction::DirectionIn, parseDirection);

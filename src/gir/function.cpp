@@ -7,7 +7,7 @@ using util::Show;
 Name parseExposedName(const ParseContext& ctx) {
   Name name = parseName(ctx);
   if (auto shadows = queryAttr(ctx, "shadows")) {
-    checkNameText(ctx, *shadows);
+    checkPlainName(ctx, *shadows);
     name.name = std::move(*shadows);
   }
   return name;

@@ -43,7 +43,7 @@ std::pair<Name, Object> parseObject(const ParseContext& ctx) {
   std::vector<Method> methods = joinMethodGroups(std::move(constructors), std::move(ordinary), std::move(functions));
   std::optional<Name> parent;
   if (const auto text = queryAttr(ctx, "parent")) parent = qualifyName(ctx, *text);
-  std::vector<Name> interfaces = parseChildrenWithLocalName(ctx, "implements", parseName);
+  std::vector<Name> interfaces = parseChildrenWithLocalName(ctx, "implements", parseReferenceName);
   std::vector<Property> properties = parseChildrenWithLocalName(ctx, "property", parseProperty);
   std::string typeInit = getAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, "get-type");
   if (typeInit == "intern") typeInit = internalTypeInit(ctx, name);

@@ -1,5 +1,6 @@
 #include "gir/parser.h"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -141,9 +142,19 @@ void checkNameText(const ParseContext& ctx, std::string_view name) {
     parseError(ctx, "The name " + util::quoteString(name) + " holds a line break or another control character.");
 }
 
+void checkPlainName(const ParseContext& ctx, std::string_view name) {
+  checkNameText(ctx, name);
+  const auto plain = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  };
+  if (!std::all_of(name.begin(), name.end(), plain))
+    parseError(ctx, "The name " + util::quoteString(name) +
+                        " holds a character other than an ASCII letter, a digit, \"_\" and \"-\".");
+}
+
 std::string getNameAttr(const ParseContext& ctx) {
   std::string name = getAttr(ctx, "name");
-  checkNameText(ctx, name);
+  checkPlainName(ctx, name);
   return name;
 }
 
@@ -155,7 +166,9 @@ Name qualifyName(const ParseContext& ctx, std::string_view text) {
   parseError(ctx, "Could not understand name");
 }
 
-Name parseName(const ParseContext& ctx) { return qualifyName(ctx, getAttr(ctx, "name")); }
+Name parseName(const ParseContext& ctx) { return Name{ctx.ctxNamespace, getNameAttr(ctx)}; }
+
+Name parseReferenceName(const ParseContext& ctx) { return qualifyName(ctx, getAttr(ctx, "name")); }
 
 Type resolveQualifiedTypeName(const ParseContext& ctx, const Name& name) {
   const AliasMap* aliases = ctx.knownAliases.get();

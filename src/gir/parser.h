@@ -154,18 +154,28 @@ T optionalAttr(const ParseContext& ctx, std::string_view local, T defaultValue, 
 int64_t parseIntegral(const ParseContext& ctx, std::string_view text);
 bool parseBool(const ParseContext& ctx, std::string_view text);
 
-// The element's "name" attribute (required). Names go into generated code as
-// they are, so one holding a line break or another control character is a
-// parse error.
+// The element's "name" attribute (required), checked by checkPlainName. Names
+// go into generated code as they are.
 std::string getNameAttr(const ParseContext& ctx);
 
 // A parse error when the name holds a line break or another control character.
 void checkNameText(const ParseContext& ctx, std::string_view name);
 
+// A parse error, naming the element, when the name of a declaration or of a
+// member of one holds anything but ASCII letters, digits, "_" and "-": such a
+// name would reach generated code (identifiers, comments, export lists) where
+// any other character could end or change it.
+void checkPlainName(const ParseContext& ctx, std::string_view name);
+
 // The name as qualified by the context's namespace; checked as checkNameText
 // checks.
 Name qualifyName(const ParseContext& ctx, std::string_view text);
+// The name of the element's declaration: its "name" attribute, checked by
+// checkPlainName, in the context's namespace.
 Name parseName(const ParseContext& ctx);
+// The "name" attribute of an element referring to a declaration, which may be
+// qualified ("GObject.Object"): read as qualifyName reads it.
+Name parseReferenceName(const ParseContext& ctx);
 // Follows aliases to their target; a cycle stops at the first repeated name.
 Type resolveQualifiedTypeName(const ParseContext& ctx, const Name& name);
 

@@ -71,12 +71,20 @@ TEST(Rendering, CommentsStayComments) {
   // A trailing backslash (trailing blanks aside) gets one more comment line.
   EXPECT_EQ(codeToText(code({comment({"a\\"}), line("code")})), "-- a\\\n-- \ncode\n");
   EXPECT_EQ(codeToText(code({indent({comment({"a\\ \t"})})})), sp(4) + "-- a\\ \t\n" + sp(4) + "-- \n");
-  EXPECT_EQ(codeToText(code({comment({"a\\\rb"})})), "-- a\\\r-- b\n");
+  // So does a backslash before a lone carriage return: with an empty further
+  // prefix the splice could otherwise join "/" and "*".
+  EXPECT_EQ(codeToText(code({comment({"a\\\rb"})})), "-- a\\\r-- \r-- b\n");
+  EXPECT_EQ(commentLines({"a/\\\r*b"}, "{- ", ""), (std::vector<std::string>{"{- a/\\\r\r*b"}));
   // A carriage return ending the text is a trailing blank after the backslash.
   EXPECT_EQ(codeToText(code({comment({"a\\\r"}), line("code")})), "-- a\\\r\n-- \ncode\n");
   EXPECT_EQ(codeToText(code({comment({"p", "q\\"}), line("c")})), "{-  p\n    q\\\n    \n-}\nc\n");
   // A backslash inside the text changes nothing.
   EXPECT_EQ(codeToText(code({comment({"a\\b"})})), "-- a\\b\n");
+  // The "*" of "/*" is escaped, also where the "/" ends the prefix; nothing
+  // else is.
+  EXPECT_EQ(codeToText(code({comment({"src\\/*.c /** */ /\\* *"})})), "-- src\\/\\*.c /\\** */ /\\* *\n");
+  EXPECT_EQ(commentLines({"*x", "*y"}, "-- /", "/"), (std::vector<std::string>{"-- /\\*x", "/\\*y"}));
+  EXPECT_EQ(commentLines({"a/", "*b"}, "-- ", "-- "), (std::vector<std::string>{"-- a/", "-- *b"}));
 }
 
 TEST(Guards, ConditionsAndNesting) {

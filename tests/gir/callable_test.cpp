@@ -167,9 +167,9 @@ TEST(Callback, NameCallableAndCType) {
   EXPECT_EQ(cb.cbCType, "GtkFunc");
   EXPECT_EQ(cb.cbDocumentation, (Documentation{"A callback.", "3.0"}));
   EXPECT_EQ(cb.cbCallable.callableDocumentation, cb.cbDocumentation);
-  EXPECT_EQ(parsed("<callback name=\"GLib.Func\">" + kReturnNone + "</callback>", parseCallback).first,
-            (Name{"GLib", "Func"}));
-  EXPECT_EQ(errorHead("<callback name=\"a.b.c\"/>", parseCallback), "callback [a.b.c]\": Could not understand name");
+  // A declaration's name is never qualified.
+  EXPECT_EQ(errorHead("<callback name=\"GLib.Func\"/>", parseCallback),
+            "callback [GLib.Func]\": The name \"GLib.Func\" holds a character other than an ASCII letter, a digit, \"_\" and \"-\".");
   EXPECT_TRUE(tshow(cb).starts_with("Callback {cbCallable = Callable {returnType = Nothing,")) << tshow(cb);
   EXPECT_TRUE(tshow(cb).ends_with(", cbCType = Just \"GtkFunc\", cbDocumentation = Documentation {rawDocText = Just "
                                   "\"A callback.\", sinceVersion = Just \"3.0\"}}"));

@@ -119,8 +119,8 @@ TEST(Interface, Parse) {
   EXPECT_NE(tshow(filled).find(", ifPrerequisites = [Name {namespace = \"GObject\", name = \"Object\"}], "),
             std::string::npos);
 
-  const auto bare = parsed("<interface name=\"Gio.Thing\"/>", parseInterface);
-  EXPECT_EQ(bare.first, (Name{"Gio", "Thing"}));
+  const auto bare = parsed("<interface name=\"Thing\"/>", parseInterface);
+  EXPECT_EQ(bare.first.name, "Thing");
   EXPECT_EQ(bare.second.ifTypeInit, std::nullopt);
 }
 
@@ -217,7 +217,7 @@ TEST(Object, FailuresInStepOrder) {
   const std::string badMethod = "<method name=\"m\"/>";
   const std::vector<Case> cases = {
       {"<class/>", "class\": " + missingAttr("name")},
-      {klass("a.b.c", ""), "class [a.b.c]\": Could not understand name"},
+      {klass("a.b.c", ""), "class [a.b.c]\": The name \"a.b.c\" holds a character other than an ASCII letter, a digit, \"_\" and \"-\"."},
       {klass("C", "", badMethod), "class [C] / method [m]\": No return information found"},
       {klass("C", "parent=\"a.b.c\"", "<constructor name=\"c\"/>"),
        "class [C] / constructor [c]\": No return information found"},

@@ -5,6 +5,9 @@
 #include "gir/constant.h"
 #include "gir/enum_flags.h"
 #include "gir/function.h"
+#include "gir/interface.h"
+#include "gir/object.h"
+#include "gir/struct.h"
 #include "gir_fixture.h"
 
 using namespace corvane::gir;
@@ -185,4 +188,78 @@ TEST(Names, ControlCharactersAreParseErrorsNamingTheElement) {
   // XML cannot hold the other C0 controls, but a name may come from anywhere.
   EXPECT_FALSE(run("<a/>", [](const ParseContext& c) { return qualifyName(c, "Gtk.a\x01"); }).ok());
   EXPECT_TRUE(run("<a/>", [](const ParseContext& c) { return qualifyName(c, "Gtk.a b\u00E9"); }).ok());
+}
+
+// Names reach generated identifiers, export lists and comments as they are:
+// only ASCII letters, digits, "_" and "-" may be in them.
+TEST(Names, OtherCharactersInNamesAreParseErrorsNamingTheElement) {
+  const std::string kNone = "<return-value transfer-ownership=\"none\"><type name=\"none\"/></return-value>";
+  const std::string kInt = "<type name=\"gint\"/>";
+  const auto fn = [&](const std::string& attrs, const std::string& body = "") {
+    return "<function " + attrs + " c:identifier=\"f\">" + body + kNone + "</function>";
+  };
+  const auto cls = [](const std::string& body) {
+    return "<class name=\"C\" glib:type-name=\"TC\" glib:get-type=\"t_c_get_type\">" + body + "</class>";
+  };
+  const auto errorOf = [](const auto& parser) {
+    return [parser](const std::string& xml) {
+      const auto r = run(xml, parser);
+      return r.ok() ? std::string("parsed") : r.error();
+    };
+  };
+  struct Case {
+    std::string what;
+    std::string xml;
+    std::function<std::string(const std::string&)> parse;
+    std::string head;  // the start of the error text
+  };
+  const std::string tail = " holds a character other than an ASCII letter, a digit, \"_\" and \"-\".\n";
+  const std::vector<Case> cases = {
+      {"function", fn("name=\"x.y\""), errorOf(parseFunction),
+       "Error when parsing \"function [x.y]\": The name \"x.y\"" + tail},
+      {"shadows", fn("name=\"f\" shadows=\"g/*\""), errorOf(parseFunction),
+       "Error when parsing \"function [f]\": The name \"g/*\"" + tail},
+      {"parameter", fn("name=\"f\"", "<parameters><parameter name=\"a-}\">" + kInt + "</parameter></parameters>"),
+       errorOf(parseFunction), "Error when parsing \"function [f] / parameters / parameter [a-}]\": The name \"a-}\"" + tail},
+      {"parameter with a backslash",
+       fn("name=\"f\"", "<parameters><parameter name=\"b\\\">" + kInt + "</parameter></parameters>"),
+       errorOf(parseFunction), "Error when parsing \"function [f] / parameters / parameter [b\\]\": The name \"b\\\\\"" + tail},
+      {"enumeration member", "<enumeration name=\"E\" c:type=\"E\"><member name=\"#if\" value=\"1\" c:identifier=\"E_A\"/></enumeration>",
+       errorOf(parseEnum), "Error when parsing \"enumeration [E] / member [#if]\": The name \"#if\"" + tail},
+      {"flags member", "<bitfield name=\"F\" c:type=\"F\"><member name=\"a b\" value=\"1\" c:identifier=\"F_A\"/></bitfield>",
+       errorOf(parseFlags), "Error when parsing \"bitfield [F] / member [a b]\": The name \"a b\"" + tail},
+      {"enumeration", "<enumeration name=\"E{-\" c:type=\"E\"/>", errorOf(parseEnum),
+       "Error when parsing \"enumeration [E{-]\": The name \"E{-\"" + tail},
+      {"constant", "<constant name=\"C\u00E9\" value=\"1\" c:type=\"C\">" + kInt + "</constant>", errorOf(parseConstant),
+       "Error when parsing \"constant [C\u00E9]\": The name \"C\\233\"" + tail},
+      {"property", cls("<property name=\"p'\">" + kInt + "</property>"), errorOf(parseObject),
+       "Error when parsing \"class [C] / property [p']\": The name \"p'\"" + tail},
+      {"signal", cls("<glib:signal name=\"s.t\">" + kNone + "</glib:signal>"), errorOf(parseObject),
+       "Error when parsing \"class [C] / signal [s.t]\": The name \"s.t\"" + tail},
+      {"method", cls("<method name=\"m*/\" c:identifier=\"m\">" + kNone + "</method>"), errorOf(parseObject),
+       "Error when parsing \"class [C] / method [m*/]\": The name \"m*/\"" + tail},
+      {"field", "<record name=\"R\" c:type=\"R\"><field name=\"x.y\">" + kInt + "</field></record>",
+       errorOf(parseStruct), "Error when parsing \"record [R] / field [x.y]\": The name \"x.y\"" + tail},
+      {"record", "<record name=\"R(\" c:type=\"R\"/>", errorOf(parseStruct),
+       "Error when parsing \"record [R(]\": The name \"R(\"" + tail},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.parse(c.xml);
+    EXPECT_TRUE(text.find(c.head) != std::string::npos) << c.what << ": " << text;
+  }
+
+  // What keeps working: "-" and digits, the variadic parameter, qualified
+  // names where a GIR refers to another declaration.
+  EXPECT_EQ(errorOf(parseFunction)(fn("name=\"f2_x\"", "<parameters><parameter name=\"...\" transfer-ownership=\"none\">" + kInt + "</parameter>"
+                                                      "<parameter name=\"a-1\" transfer-ownership=\"none\">" + kInt + "</parameter></parameters>")),
+            "parsed");
+  EXPECT_EQ(errorOf(parseObject)(
+                "<class name=\"C\" parent=\"GObject.Object\" glib:type-name=\"TC\" glib:get-type=\"t_c_get_type\">"
+                "<implements name=\"Gio.ListModel\"/>"
+                "<property name=\"can-focus\"><type name=\"GObject.Object\"/></property>"
+                "<glib:signal name=\"notify-1\">" + kNone + "</glib:signal></class>"),
+            "parsed");
+  EXPECT_EQ(errorOf(parseInterface)("<interface name=\"I\" glib:type-name=\"TI\" glib:get-type=\"t_i_get_type\">"
+                                    "<prerequisite name=\"GObject.Object\"/></interface>"),
+            "parsed");
 }

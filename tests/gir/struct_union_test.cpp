@@ -102,12 +102,12 @@ TEST(Field, Failures) {
 }
 
 TEST(Field, OffsetIsPendingUntilAssigned) {
-  Field f = fields(field("name=\"x&quot;\""))[0];
-  EXPECT_EQ(fatalText([&] { (void)f.fieldOffset.get(); }), "unfixed field offset \"x\\\"\"");
-  EXPECT_EQ(fatalText([&] { (void)tshow(f); }), "unfixed field offset \"x\\\"\"");
+  Field f = fields(field("name=\"x\""))[0];
+  EXPECT_EQ(fatalText([&] { (void)f.fieldOffset.get(); }), "unfixed field offset \"x\"");
+  EXPECT_EQ(fatalText([&] { (void)tshow(f); }), "unfixed field offset \"x\"");
   f.fieldOffset = int64_t{16};
   EXPECT_EQ(f.fieldOffset.get(), 16);
-  EXPECT_TRUE(tshow(f).starts_with("Field {fieldName = \"x\\\"\", fieldVisible = True, fieldType = TBasicType TInt, "
+  EXPECT_TRUE(tshow(f).starts_with("Field {fieldName = \"x\", fieldVisible = True, fieldType = TBasicType TInt, "
                                    "fieldIsPointer = Just False, fieldCallback = Nothing, fieldOffset = 16, "
                                    "fieldFlags = [FieldIsReadable], fieldDocumentation = "));
 }

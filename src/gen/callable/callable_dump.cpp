@@ -10,11 +10,8 @@
 namespace corvane::gen {
 
 void writeDumpField(codegen::CodeGen& cg, std::string_view label, const util::Show& value) {
-  const std::vector<std::string> lines = codegen::textLines(util::showPretty(value));
-  if (lines.empty()) return;
-  cg.line("-- " + std::string(label) + ": " + lines.front());
   const std::string continuation = "-- " + std::string(util::codePointCount(label) + 2, ' ');
-  for (size_t i = 1; i < lines.size(); ++i) cg.line(continuation + lines[i]);
+  cg.commentLines(codegen::textLines(util::showPretty(value)), "-- " + std::string(label) + ": ", continuation);
 }
 
 void writeCallableDump(codegen::CodeGen& cg, const gir::Callable& callable) {

@@ -35,6 +35,11 @@ std::string blockCommentSafe(std::string_view text) {
 
 namespace {
 
+// The text opened by "{- " as one line of code, through the comment guard.
+std::string blockCommentText(std::string_view text) {
+  return util::joinWith("\n", codegen::commentLines(codegen::textLines(text), "{- ", ""));
+}
+
 // "drop_closures_X": the callback without closure arguments made into one
 // that takes and ignores them.
 void genClosureDropper(CodeGen& cg, const std::string& x, const gir::Callable& callable) {
@@ -103,19 +108,20 @@ void genCallback(CodeGen& cg, const gir::Name& name, const gir::Callback& callba
   const std::string x = codegen::upperName(name);
   const gir::Callable fixed = fixupCallerAllocates(callback.cbCallable);
   const std::string dump = blockCommentSafe(util::ppShow(fixed));
-  cg.line("-- callback " + x);
-  cg.line("{- " + dump + "\n-}");
+  cg.commentLine("callback " + x);
+  cg.line(blockCommentText(dump) + "\n-}");
   if (fixed.skipReturn) {
     cg.group([&] {
-      cg.line("-- XXX Skipping callback " + x);
-      cg.line("{- Callbacks skipping return unsupported :\n" + blockCommentSafe(util::ppShow(name)) + "\n" + dump +
+      cg.commentLine("XXX Skipping callback " + x);
+      cg.line(blockCommentText("Callbacks skipping return unsupported :\n" + blockCommentSafe(util::ppShow(name)) +
+                               "\n" + dump) +
               "-}");
     });
     return;
   }
   cg.handleCGExc(
       [&](const codegen::CGError& e) {
-        cg.line("-- XXX Could not generate callback wrapper for " + x);
+        cg.commentLine("XXX Could not generate callback wrapper for " + x);
         cg.printCGError(e);
       },
       [&] { genCallbackBody(cg, name, callback, fixed); });

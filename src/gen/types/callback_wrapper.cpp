@@ -170,7 +170,7 @@ void genWrapperFunction(CodeGen& cg, const std::string& section, const gir::Call
       cg.handleCGExc(
           [&](const codegen::CGError& e) {
             cg.indent([&] {
-              cg.line("-- XXX Could not generate callback wrapper for " + name);
+              cg.commentLine("XXX Could not generate callback wrapper for " + name);
               cg.printCGError(e);
               cg.line("P.error \"The bindings for " + wrapper + " could not be generated, function unsupported.\"");
             });

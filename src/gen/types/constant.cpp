@@ -9,6 +9,7 @@
 #include "marshal/haskell_types.h"
 #include "util/show.h"
 #include "util/text.h"
+#include "util/utf8.h"
 
 namespace corvane::gen {
 
@@ -27,22 +28,96 @@ std::string booleanValue(const std::string& v) {
   CodeGen::notImplementedError("Could not parse boolean \"" + v + "\"");
 }
 
-// The literal of a basic-typed value; numbers and characters are copied as
-// the GIR gives them.
+bool isDigitIn(char c, std::string_view digits) { return digits.find(c) != std::string_view::npos; }
+
+// Counts the characters from `pos` that are among `digits`.
+size_t digitRun(std::string_view v, size_t pos, std::string_view digits) {
+  size_t end = pos;
+  while (end < v.size() && isDigitIn(v[end], digits)) ++end;
+  return end - pos;
+}
+
+constexpr std::string_view kDecimal = "0123456789";
+
+// An integer literal of Haskell, with an optional minus sign: decimal,
+// hexadecimal (0x) or octal (0o).
+bool isIntegerLiteral(std::string_view v) {
+  if (v.starts_with('-')) v.remove_prefix(1);
+  if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
+    return digitRun(v, 2, "0123456789abcdefABCDEF") == v.size() - 2;
+  if (v.size() > 2 && v[0] == '0' && (v[1] == 'o' || v[1] == 'O')) return digitRun(v, 2, "01234567") == v.size() - 2;
+  return !v.empty() && digitRun(v, 0, kDecimal) == v.size();
+}
+
+// A floating-point literal of Haskell, with an optional minus sign: digits,
+// optionally a point and digits, optionally an exponent; or an integer.
+bool isFloatLiteral(std::string_view v) {
+  if (v.starts_with('-')) v.remove_prefix(1);
+  size_t pos = digitRun(v, 0, kDecimal);
+  if (pos == 0) return false;
+  if (pos < v.size() && v[pos] == '.') {
+    const size_t fraction = digitRun(v, pos + 1, kDecimal);
+    if (fraction == 0) return false;
+    pos += 1 + fraction;
+  }
+  if (pos < v.size() && (v[pos] == 'e' || v[pos] == 'E')) {
+    ++pos;
+    if (pos < v.size() && (v[pos] == '+' || v[pos] == '-')) ++pos;
+    const size_t exponent = digitRun(v, pos, kDecimal);
+    if (exponent == 0) return false;
+    pos += exponent;
+  }
+  return pos == v.size();
+}
+
+[[noreturn]] void unparsableValue(std::string_view what, const std::string& v) {
+  CodeGen::notImplementedError("Could not parse " + std::string(what) + " " + util::quoteString(v));
+}
+
+std::string integerValue(const std::string& v) {
+  if (!isIntegerLiteral(v)) unparsableValue("integer", v);
+  return v;
+}
+
+// The character literal of a value that is one character.
+std::string characterValue(const std::string& v) {
+  size_t pos = 0;
+  if (v.empty() || (util::nextCodePoint(v, pos), pos != v.size())) unparsableValue("character", v);
+  if (v == "'") return "'\\''";
+  if (v == "\"") return "'\"'";
+  const std::string quoted = util::quoteString(v);
+  return "'" + quoted.substr(1, quoted.size() - 2) + "'";
+}
+
+// The literal of a basic-typed value. A value that is no literal of its type
+// is a generation error, so that nothing the GIR holds ends up as code.
 std::string basicValue(BasicType b, const std::string& v) {
   switch (b) {
     case BasicType::TBoolean:
       return booleanValue(v);
     case BasicType::TUniChar:
-      return "'" + v + "'";
+      return characterValue(v);
     case BasicType::TGType:
-      return "GType " + v;
+      // An argument of GType: no sign.
+      if (v.starts_with('-')) unparsableValue("GType", v);
+      return "GType " + integerValue(v);
     case BasicType::TUTF8:
     case BasicType::TFileName:
       return util::quoteString(v);
-    default:
+    case BasicType::TFloat:
+    case BasicType::TDouble:
+      if (!isFloatLiteral(v)) unparsableValue("floating-point number", v);
       return v;
+    default:
+      return integerValue(v);
   }
+}
+
+// An integer value as the argument of a function: a negative one in
+// parentheses.
+std::string integerArgument(const std::string& v) {
+  const std::string literal = integerValue(v);
+  return literal.starts_with('-') ? "(" + literal + ")" : literal;
 }
 
 std::string typeText(CodeGen& cg, const gir::Type& t) { return codegen::typeShow(marshal::haskellType(cg, t)); }
@@ -50,14 +125,15 @@ std::string typeText(CodeGen& cg, const gir::Type& t) { return codegen::typeShow
 PatternSynonym chooseSynonym(CodeGen& cg, const gir::Type& t, const std::string& v) {
   if (const auto* b = t.as<gir::TBasicType>()) {
     const std::string type = typeText(cg, t);
-    if (b->type == BasicType::TPtr) return ExplicitSynonym{"ptrToIntPtr", "intPtrToPtr", v, type};
+    if (b->type == BasicType::TPtr) return ExplicitSynonym{"ptrToIntPtr", "intPtrToPtr", integerArgument(v), type};
     return SimpleSynonym{basicValue(b->type, v), type};
   }
   if (t.is<gir::TInterface>()) {
     const std::string type = typeText(cg, t);
     const load::API* api = cg.findAPI(t);
-    if (api->is<load::APIEnum>()) return ExplicitSynonym{"fromEnum", "toEnum", v, type};
-    if (api->is<load::APIFlags>()) return ExplicitSynonym{"gflagsToWord", "wordToGFlags", "(" + v + " :: Word64)", type};
+    if (api->is<load::APIEnum>()) return ExplicitSynonym{"fromEnum", "toEnum", integerArgument(v), type};
+    if (api->is<load::APIFlags>())
+      return ExplicitSynonym{"gflagsToWord", "wordToGFlags", "(" + integerValue(v) + " :: Word64)", type};
   }
   unsupportedConstantType(t);
 }

@@ -6,6 +6,7 @@
 
 #include "codegen/symbol_naming.h"
 #include "doc/haddock.h"
+#include "util/show.h"
 
 namespace corvane::gen {
 
@@ -21,7 +22,7 @@ enum class Kind { Enumeration, Flags };
 void genErrorDomain(CodeGen& cg, const HaddockSection& section, const std::string& t, const std::string& domain) {
   cg.group([&] {
     cg.line("instance GErrorClass " + t + " where");
-    cg.indent([&] { cg.line("gerrorClassDomain _ = \"" + domain + "\""); });
+    cg.indent([&] { cg.line("gerrorClassDomain _ = " + util::quoteString(domain)); });
   });
   cg.group([&] {
     doc::writeHaddock(cg, RelativeDocPosition::DocBeforeSymbol,
@@ -137,7 +138,7 @@ namespace {
 // comment; the two kinds spell that comment differently.
 void genEnumerationEntry(CodeGen& cg, const gir::Name& name, const gir::Enumeration& e, Kind kind) {
   const bool flags = kind == Kind::Flags;
-  cg.line((flags ? "-- Flags " : "-- Enum ") + name.name);
+  cg.commentLine((flags ? "Flags " : "Enum ") + name.name);
   cg.handleCGExc(
       [&](const codegen::CGError& err) {
         cg.line(flags ? "-- XXX Code generation error" : "-- XXX Code Generation error");

@@ -10,11 +10,11 @@ using codegen::CodeGen;
 void genFunction(CodeGen& cg, const gir::Name& name, const gir::Function& function) {
   if (function.fnMovedTo) return;
   cg.group([&] {
-    cg.line("-- function " + name.name);
+    cg.commentLine("function " + name.name);
     cg.handleCGExc(
         [&](const codegen::CGError& e) {
-          // The line feed inside the line leaves an empty line after it.
-          cg.line("-- XXX Could not generate function " + name.name + "\n");
+          cg.commentLine("XXX Could not generate function " + name.name);
+          cg.blank();
           cg.printCGError(e);
         },
         [&] {

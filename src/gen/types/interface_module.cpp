@@ -66,7 +66,7 @@ void genPlainInterface(CodeGen& cg, const gir::Name& name, const std::string& t,
 
 void genInterface(CodeGen& cg, const gir::Name& name, const gir::Interface& iface) {
   const std::string t = codegen::upperName(name);
-  cg.line("-- interface " + t + " ");
+  cg.commentLine("interface " + t + " ");
   doc::writeHaddock(cg, RelativeDocPosition::DocBeforeSymbol, "Memory-managed wrapper type.");
   doc::deprecatedPragma(cg, t, iface.ifDeprecated);
   genManagedPtrNewtype(cg, t);
@@ -99,7 +99,7 @@ void genInterface(CodeGen& cg, const gir::Name& name, const gir::Interface& ifac
   for (const gir::Signal& signal : iface.ifSignals) {
     cg.handleCGExc(
         [&](const codegen::CGError& e) {
-          cg.line("-- XXX Could not generate signal " + t + "::" + signal.sigName);
+          cg.commentLine("XXX Could not generate signal " + t + "::" + signal.sigName);
           cg.printCGError(e);
         },
         [&] { genSignal(cg, signal, name); });

@@ -79,8 +79,8 @@ gir::Callable adjustMethodCallable(const gir::Name& typeName, const gir::Method&
 void genMethod(CodeGen& cg, const gir::Name& typeName, const gir::Method& method) {
   const auto& returnType = method.methodCallable.returnType;
   const bool returnsGObject = returnType && codegen::isGObject(cg, *returnType);
-  cg.line("-- method " + codegen::upperName(typeName) + "::" + method.methodName.name);
-  cg.line("-- method type : " + util::tshow(method.methodType));
+  cg.commentLine("method " + codegen::upperName(typeName) + "::" + method.methodName.name);
+  cg.commentLine("method type : " + util::tshow(method.methodType));
 
   gir::Method adjusted = method;
   adjusted.methodCallable = adjustMethodCallable(typeName, method, returnsGObject);

@@ -85,7 +85,7 @@ void genObject(CodeGen& cg, const gir::Name& name, const gir::Object& object) {
   for (const gir::Method& method : object.objMethods) {
     cg.handleCGExc(
         [&](const codegen::CGError& e) {
-          cg.line("-- XXX Could not generate method " + t + "::" + method.methodName.name);
+          cg.commentLine("XXX Could not generate method " + t + "::" + method.methodName.name);
           cg.printCGError(e);
           cg.cppIf(CPPOverloading{}, [&] { genUnsupportedMethodInfo(cg, name, method); });
         },

@@ -101,7 +101,7 @@ void genOneProperty(CodeGen& cg, const gir::Name& owner, const gir::Property& pr
 // error and an attribute information that allows nothing.
 void genFailedProperty(CodeGen& cg, const gir::Name& owner, const gir::Property& property, const codegen::CGError& e) {
   const std::string ownerType = codegen::upperName(owner);
-  cg.line("-- XXX Generation of property \"" + property.propName + "\" of object \"" + ownerType + "\" failed.");
+  cg.commentLine("XXX Generation of property \"" + property.propName + "\" of object \"" + ownerType + "\" failed.");
   cg.printCGError(e);
   cg.cppIf(CPPOverloading{}, [&] {
     const std::string info = propertyInfoName(cg, owner, property);

@@ -46,7 +46,7 @@ void checkPropertyTransfer(const gir::Property& property, const std::string& ful
 }
 
 void genPropertyComment(CodeGen& cg, const gir::Property& property) {
-  cg.line("-- VVV Prop \"" + property.propName + "\"");
+  cg.commentLine("VVV Prop \"" + property.propName + "\"");
   cg.line("   -- Type: " + util::tshow(property.propType));
   cg.line("   -- Flags: " + util::tshow(property.propFlags));
   cg.line("   -- Nullable: (" + util::tshow(property.propReadNullable) + "," + util::tshow(property.propWriteNullable) +

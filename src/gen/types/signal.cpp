@@ -76,7 +76,7 @@ void genSignalBody(CodeGen& cg, const gir::Signal& signal, const gir::Name& owne
   const std::string section = signalSection(signal);
   const std::string callbackType = signalCallbackType(signal, owner);
 
-  cg.line("-- signal " + o + "::" + signal.sigName);
+  cg.commentLine("signal " + o + "::" + signal.sigName);
   doc::deprecatedPragma(cg, callbackType, callable.callableDeprecated);
   genHaskellCallbackType(cg, section, callable, callbackType, marshal::ExposeClosures::WithoutClosures, true,
                          signal.sigDoc);

@@ -51,7 +51,7 @@ void genSignalInfoInstance(CodeGen& cg, const gir::Signal& signal, const gir::Na
 void signalFailureHandler(CodeGen& cg, const gir::Signal& signal, const gir::Name& owner,
                           const codegen::CGError& error) {
   const std::string o = codegen::upperName(owner);
-  cg.line("-- XXX Could not generate signal " + o + "::" + signal.sigName + "\n-- Error was : ");
+  cg.commentLine("XXX Could not generate signal " + o + "::" + signal.sigName + "\nError was : ");
   cg.printCGError(error);
   cg.cppIf(codegen::CPPOverloading{}, [&] {
     cg.group([&] {

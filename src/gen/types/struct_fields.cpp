@@ -168,7 +168,7 @@ void genStructOrUnionFields(CodeGen& cg, const gir::Name& name, const std::vecto
   for (const gir::Field& field : fields) {
     std::optional<AttrListEntry> entry = cg.handleCGExc(
         [&](const codegen::CGError& e) {
-          cg.line("-- XXX Skipped attribute for \"" + codegen::upperName(name) + ":" + field.fieldName + "\"");
+          cg.commentLine("XXX Skipped attribute for \"" + codegen::upperName(name) + ":" + field.fieldName + "\"");
           cg.printCGError(e);
           return std::optional<AttrListEntry>();
         },

@@ -53,7 +53,7 @@ void genRecordModule(CodeGen& cg, const gir::Name& name, const RecordParts& part
     if (isNamespaceFunctionSymbol(cg, method.methodSymbol)) continue;
     const bool ok = cg.handleCGExc(
         [&](const codegen::CGError& e) {
-          cg.line("-- XXX Could not generate method " + t + "::" + method.methodName.name);
+          cg.commentLine("XXX Could not generate method " + t + "::" + method.methodName.name);
           cg.printCGError(e);
           return false;
         },

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, ConstantText,
     testing::Values(
         ConstantCase{"Int", gir::basic(BasicType::TInt), "2", "pattern Some_value = 2 :: Int32\n"},
-        ConstantCase{"HexCopiedUnchanged", gir::basic(BasicType::TUInt64), "0xFFull",
-                     "pattern Some_value = 0xFFull :: Word64\n"},
+        ConstantCase{"HexLiteral", gir::basic(BasicType::TUInt64), "0xFF", "pattern Some_value = 0xFF :: Word64\n"},
+        ConstantCase{"Double", gir::basic(BasicType::TDouble), "-3.5e-2", "pattern Some_value = -3.5e-2 :: Double\n"},
         ConstantCase{"NegativeInt64", gir::basic(BasicType::TInt64), "-9223372036854775808",
                      "pattern Some_value = -9223372036854775808 :: Int64\n"},
         ConstantCase{"BoolTrue", gir::basic(BasicType::TBoolean), "true", "pattern Some_value = P.True :: Bool\n"},
@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConstantCase{"StringEscaped", gir::basic(BasicType::TUTF8), "a\"\\\u00e9",
                      "pattern Some_value = \"a\\\"\\\\\\233\" :: T.Text\n"},
         ConstantCase{"FileName", gir::basic(BasicType::TFileName), "/tmp", "pattern Some_value = \"/tmp\" :: [Char]\n"},
-        ConstantCase{"CharUnescaped", gir::basic(BasicType::TUniChar), "'", "pattern Some_value = ''' :: Char\n"},
+        ConstantCase{"CharQuoteEscaped", gir::basic(BasicType::TUniChar), "'", "pattern Some_value = '\\'' :: Char\n"},
+        ConstantCase{"CharEscaped", gir::basic(BasicType::TUniChar), "\u00e9", "pattern Some_value = '\\233' :: Char\n"},
         ConstantCase{"GType", gir::basic(BasicType::TGType), "4", "pattern Some_value = GType 4 :: GType\n"},
         ConstantCase{"Pid", gir::basic(BasicType::Tpid_t), "1", "pattern Some_value = 1 :: DI.Int32\n"},
         ConstantCase{"Pointer", gir::basic(BasicType::TPtr), "0",
@@ -79,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConstantCase{"Enum", gir::interfaceType("Test", "Mode"), "3",
                      "pattern Some_value <- (fromEnum -> 3) :: Test.Enums.Mode where\n"
                      "    Some_value = toEnum 3 :: Test.Enums.Mode\n"},
+        ConstantCase{"NegativeEnumInParentheses", gir::interfaceType("Test", "Mode"), "-3",
+                     "pattern Some_value <- (fromEnum -> (-3)) :: Test.Enums.Mode where\n"
+                     "    Some_value = toEnum (-3) :: Test.Enums.Mode\n"},
         ConstantCase{"Flags", gir::interfaceType("Test", "Bits"), "5",
                      "pattern Some_value <- (gflagsToWord -> (5 :: Word64)) :: [Test.Flags.Bits] where\n"
                      "    Some_value = wordToGFlags (5 :: Word64) :: [Test.Flags.Bits]\n"}));
@@ -108,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BoolUpperCase", gir::basic(BasicType::TBoolean), "TRUE",
                     "Not implemented: Could not parse boolean \"TRUE\""},
         FailureCase{"BoolEmpty", gir::basic(BasicType::TBoolean), "", "Not implemented: Could not parse boolean \"\""},
+        // Values that are no literal of their type are never copied into code.
+        FailureCase{"IntWithCode", gir::basic(BasicType::TInt), "1 :: Int; injected = 1",
+                    "Not implemented: Could not parse integer \"1 :: Int; injected = 1\""},
+        FailureCase{"IntCSuffix", gir::basic(BasicType::TUInt64), "0xFFull",
+                    "Not implemented: Could not parse integer \"0xFFull\""},
+        FailureCase{"IntEmpty", gir::basic(BasicType::TInt), "", "Not implemented: Could not parse integer \"\""},
+        FailureCase{"DoubleWithoutFraction", gir::basic(BasicType::TDouble), "1.",
+                    "Not implemented: Could not parse floating-point number \"1.\""},
+        FailureCase{"CharTwoCharacters", gir::basic(BasicType::TUniChar), "ab",
+                    "Not implemented: Could not parse character \"ab\""},
+        FailureCase{"NegativeGType", gir::basic(BasicType::TGType), "-1", "Not implemented: Could not parse GType \"-1\""},
+        FailureCase{"PointerWord", gir::basic(BasicType::TPtr), "NULL", "Not implemented: Could not parse integer \"NULL\""},
+        FailureCase{"FlagsComment", gir::interfaceType("Test", "Bits"), "1 -- x",
+                    "Not implemented: Could not parse integer \"1 -- x\""},
         FailureCase{"Struct", gir::interfaceType("Test", "Rect"), "0",
                     "Not implemented: Don't know how to treat constants of type TInterface (Name {namespace = "
                     "\"Test\", name = \"Rect\"})"},

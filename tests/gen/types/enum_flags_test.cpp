@@ -115,7 +115,7 @@ TEST(Enum, ErrorDomainAndTypeInitFollowTheOrdInstance) {
   const std::string ord = "    compare a b = P.compare (P.fromEnum a) (P.fromEnum b)\n\n";
   EXPECT_TRUE(contains(t, ord +
                               "instance GErrorClass IOErrorEnum where\n"
-                              "    gerrorClassDomain _ = \"g-\"x\\-quark\"\n"
+                              "    gerrorClassDomain _ = \"g-\\\"x\\\\-quark\"\n"
                               "\n"
                               "-- | Catch exceptions of type `IOErrorEnum`. This is a specialized version of "
                               "`Data.GI.Base.GError.catchGErrorJustDomain`.\n"
