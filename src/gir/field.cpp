@@ -1,5 +1,6 @@
 #include "gir/field.h"
 
+#include "gir/gir_xml.h"
 #include "gir/type_parsing.h"
 #include "util/text.h"
 
@@ -54,6 +55,8 @@ std::optional<Field> parseField(const ParseContext& ctx) {
   const bool writable = optionalAttr(ctx, "writable", false, parseBool);
   const bool introspectable = optionalAttr(ctx, "introspectable", true, parseBool);
   const bool isPrivate = optionalAttr(ctx, "private", false, parseBool);
+  std::optional<int64_t> bits;
+  if (const auto text = queryAttr(ctx, "bits")) bits = parseIntegral(ctx, *text);
   std::optional<FieldShape> shape;
   if (introspectable) {
     shape = introspectableShape(ctx);
@@ -73,7 +76,8 @@ std::optional<Field> parseField(const ParseContext& ctx) {
                util::Deferred<int64_t>::pending(std::move(offsetText)),
                fieldFlags(readable, writable),
                parseDocumentation(ctx),
-               parseDeprecation(ctx)};
+               parseDeprecation(ctx),
+               bits};
 }
 
 }  // namespace
@@ -83,6 +87,16 @@ std::vector<Field> parseFields(const ParseContext& ctx) {
   for (auto& f : parseAllChildrenWithLocalName(ctx, "field", parseField))
     if (f) fields.push_back(std::move(*f));
   return fields;
+}
+
+std::optional<int64_t> parseFirstAnonymousMember(const ParseContext& ctx) {
+  int64_t fields = 0;
+  for (const auto& child : subelements(ctx.element())) {
+    const std::string& local = localName(*child);
+    if (local == "field") ++fields;
+    if (local == "union" || local == "record") return fields;
+  }
+  return std::nullopt;
 }
 
 Show toShow(FieldInfoFlag f) {

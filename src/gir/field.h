@@ -30,12 +30,23 @@ struct Field {
   std::vector<FieldInfoFlag> fieldFlags;  // at most one of the two
   Documentation fieldDocumentation;
   std::optional<DeprecationInfo> fieldDeprecated;
+  // The width in bits of a bit field; absent for other fields. Not part of
+  // the textual form.
+  std::optional<int64_t> fieldBits = std::nullopt;
+  // Set by the typelib completion when the field follows a bit field and its
+  // C offset cannot be computed; such a field gets no accessor.
+  bool fieldOffsetUnknown = false;
 };
 
 // The "field" children of the current struct or union element, in document
 // order. A field that is not introspectable and whose type cannot be read is
 // left out.
 std::vector<Field> parseFields(const ParseContext& ctx);
+
+// The number of "field" children before the first anonymous "union" or
+// "record" child of the current struct or union element; nothing when it has
+// none. Typelibs leave such members out of their field lists.
+std::optional<int64_t> parseFirstAnonymousMember(const ParseContext& ctx);
 
 util::Show toShow(FieldInfoFlag f);
 util::Show toShow(const Field& f);

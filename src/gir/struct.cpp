@@ -28,7 +28,8 @@ std::pair<Name, Struct> parseStruct(const ParseContext& ctx) {
            std::move(fields),
            std::move(methods),
            parseDeprecation(ctx),
-           std::move(doc)};
+           std::move(doc),
+           parseFirstAnonymousMember(ctx)};
   return {std::move(name), std::move(s)};
 }
 

@@ -21,7 +21,8 @@ std::pair<Name, Union> parseUnion(const ParseContext& ctx) {
           std::move(fields),
           std::move(methods),
           queryCType(ctx),
-          parseDeprecation(ctx)};
+          parseDeprecation(ctx),
+          parseFirstAnonymousMember(ctx)};
   return {std::move(name), std::move(u)};
 }
 

@@ -29,6 +29,37 @@ void assignOffsets(std::vector<gir::Field>& fields, const std::map<std::string, 
   }
 }
 
+void addWidths(BitFieldWidths& widths, const gir::Name& name, const std::vector<gir::Field>& fields,
+               const std::optional<int64_t>& anonymousMemberAt) {
+  RecordBitFields record{{}, anonymousMemberAt};
+  for (const auto& field : fields)
+    if (field.fieldBits) record.widths[field.fieldName] = *field.fieldBits;
+  if (!record.widths.empty() || anonymousMemberAt) widths[{name.namespace_, name.name}] = std::move(record);
+}
+
+bool hasBitField(const BitFieldWidths& widths, const gir::Name& name) {
+  const auto it = widths.find({name.namespace_, name.name});
+  return it != widths.end() && !it->second.widths.empty();
+}
+
+// The C layout of a record with bit fields replaces the typelib's size and
+// the offsets from the first bit field on; an unknown size becomes 0 and a
+// field whose offset is unknown is marked.
+void applyBitFieldLayout(std::vector<gir::Field>& fields, util::Deferred<int64_t>& size,
+                         const std::optional<BitFieldLayout>& layout) {
+  if (!layout) return;
+  size = layout->size.value_or(0);
+  for (auto& field : fields) {
+    const auto it = layout->offsets.find(field.fieldName);
+    if (it == layout->offsets.end()) continue;
+    if (it->second) {
+      field.fieldOffset = *it->second;
+    } else {
+      field.fieldOffsetUnknown = true;
+    }
+  }
+}
+
 bool isStructBoxed(const TypelibMap& typelibs, const gir::Name& name, const gir::Struct& s) {
   // GLib's variant type is registered as a fundamental type, not a boxed one.
   if (name.namespace_ == "GLib" && name.name == "Variant") return false;
@@ -88,7 +119,7 @@ APIEntry fixInterfacePrerequisites(const TypelibMap& typelibs, const CTypeLookup
   return entry;
 }
 
-APIEntry fixStructLayout(const TypelibMap& typelibs, APIEntry entry) {
+APIEntry fixStructLayout(const TypelibMap& typelibs, const BitFieldWidths& widths, APIEntry entry) {
   auto* api = std::get_if<APIStruct>(&entry.second.v);
   if (!api) return entry;
   gir::Struct& s = api->value;
@@ -99,16 +130,22 @@ APIEntry fixStructLayout(const TypelibMap& typelibs, APIEntry entry) {
   const auto [size, layout] = girStructFieldInfo(name.namespace_, name.name);
   s.structSize = size;
   assignOffsets(s.structFields, layout);
+  if (hasBitField(widths, name))
+    applyBitFieldLayout(s.structFields, s.structSize, girStructBitFieldLayout(name.namespace_, name.name, widths));
   return entry;
 }
 
-APIEntry fixUnionLayout(APIEntry entry) {
+APIEntry fixUnionLayout(const BitFieldWidths& widths, APIEntry entry) {
   auto* api = std::get_if<APIUnion>(&entry.second.v);
   if (!api) return entry;
   gir::Union& u = api->value;
   const auto [size, layout] = girUnionFieldInfo(entry.first.namespace_, entry.first.name);
   u.unionSize = size;
   assignOffsets(u.unionFields, layout);
+  if (hasBitField(widths, entry.first)) {
+    applyBitFieldLayout(u.unionFields, u.unionSize,
+                        girUnionBitFieldLayout(entry.first.namespace_, entry.first.name, widths));
+  }
   return entry;
 }
 
@@ -137,10 +174,27 @@ void applyCompletionPass(GIRInfo& main, std::vector<GIRInfo>& dependencies,
     for (auto& entry : dep.girAPIs) entry = pass(std::move(entry));
 }
 
+BitFieldWidths bitFieldWidths(const GIRInfo& main, const std::vector<GIRInfo>& dependencies) {
+  BitFieldWidths widths;
+  const auto add = [&](const GIRInfo& info) {
+    for (const auto& [name, api] : info.girAPIs) {
+      if (const auto* s = api.as<APIStruct>())
+        addWidths(widths, name, s->value.structFields, s->value.structFirstAnonymousMember);
+      if (const auto* u = api.as<APIUnion>())
+        addWidths(widths, name, u->value.unionFields, u->value.unionFirstAnonymousMember);
+    }
+  };
+  add(main);
+  for (const auto& dep : dependencies) add(dep);
+  return widths;
+}
+
 void completeLayoutsAndSymbols(const TypelibMap& typelibs, bool verbose, GIRInfo& main,
                                std::vector<GIRInfo>& dependencies) {
-  applyCompletionPass(main, dependencies, [&](APIEntry e) { return fixStructLayout(typelibs, std::move(e)); });
-  applyCompletionPass(main, dependencies, [](APIEntry e) { return fixUnionLayout(std::move(e)); });
+  const BitFieldWidths widths = bitFieldWidths(main, dependencies);
+  applyCompletionPass(main, dependencies,
+                      [&](APIEntry e) { return fixStructLayout(typelibs, widths, std::move(e)); });
+  applyCompletionPass(main, dependencies, [&](APIEntry e) { return fixUnionLayout(widths, std::move(e)); });
   applyCompletionPass(main, dependencies,
                       [&](APIEntry e) { return fixSymbolResolvability(typelibs, verbose, std::move(e)); });
 }

@@ -29,11 +29,20 @@ using APIEntry = std::pair<gir::Name, API>;
 APIEntry fixInterfacePrerequisites(const TypelibMap& typelibs, const CTypeLookup& lookupCType, APIEntry entry);
 
 // Pass 2: a struct gets its boxedness, size and field offsets. A field the
-// typelib does not list gets an offset whose reading ends the run.
-APIEntry fixStructLayout(const TypelibMap& typelibs, APIEntry entry);
+// typelib does not list gets an offset whose reading ends the run. A struct
+// with bit fields (listed in the widths) takes its size and the offsets from
+// the first bit field on from its C layout (see girStructBitFieldLayout): an
+// unknown size is 0, and a field whose offset is unknown is marked
+// fieldOffsetUnknown.
+APIEntry fixStructLayout(const TypelibMap& typelibs, const BitFieldWidths& widths, APIEntry entry);
 
-// Pass 3: a union gets its size and field offsets.
-APIEntry fixUnionLayout(APIEntry entry);
+// Pass 3: a union gets its size and field offsets, with bit fields as in
+// pass 2.
+APIEntry fixUnionLayout(const BitFieldWidths& widths, APIEntry entry);
+
+// The bit fields and anonymous members of the structs and unions of the
+// namespaces.
+BitFieldWidths bitFieldWidths(const GIRInfo& main, const std::vector<GIRInfo>& dependencies);
 
 // Pass 4: functions and the methods of objects, interfaces, structs and unions
 // learn whether their C symbols resolve in their namespace's typelib; in

@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,34 @@ GType girLoadGType(const Typelib& typelib, const std::string& symbol);
 // such entry or it is of another kind.
 FieldLayout girStructFieldInfo(const std::string& namespace_, const std::string& name);
 FieldLayout girUnionFieldInfo(const std::string& namespace_, const std::string& name);
+
+// What the GIR knows of a record's layout and the typelib does not keep: the
+// widths of its bit fields by field name, and where its first anonymous union
+// or struct member lies (the number of fields before it).
+struct RecordBitFields {
+  std::map<std::string, std::int64_t> widths;
+  std::optional<std::int64_t> anonymousMemberAt;
+};
+// By namespace and record name, for the records with bit fields or anonymous
+// members.
+using BitFieldWidths = std::map<std::pair<std::string, std::string>, RecordBitFields>;
+
+// The typelib gives every bit field a whole word of its type, so from the
+// first bit field on its offsets, and the size, can be wrong. This is the C
+// layout (x86_64 System V) of a record with bit fields, from the typelib's
+// field types and the widths: the size, and the offsets by name of the fields
+// from the first bit field on; each absent when a field's (or an anonymous
+// member's) size or alignment is unknown. Records embedded by value are laid
+// out the same way. Nothing when the widths list no bit field of the record. Ends the run like the
+// functions above.
+struct BitFieldLayout {
+  std::optional<std::int64_t> size;
+  std::map<std::string, std::optional<std::int64_t>> offsets;
+};
+std::optional<BitFieldLayout> girStructBitFieldLayout(const std::string& namespace_, const std::string& name,
+                                                      const BitFieldWidths& widths);
+std::optional<BitFieldLayout> girUnionBitFieldLayout(const std::string& namespace_, const std::string& name,
+                                                     const BitFieldWidths& widths);
 
 bool gtypeIsA(GType type, GType parent);
 

@@ -64,6 +64,15 @@ TEST(Field, VisibilityPointerAndType) {
   EXPECT_EQ(fs[4].fieldIsPointer, std::nullopt);
 }
 
+TEST(Field, BitsAreReadButNotShown) {
+  const auto fs = fields(field("name=\"a\" bits=\"3\"") + field("name=\"b\""));
+  EXPECT_EQ(fs[0].fieldBits, 3);
+  EXPECT_EQ(fs[1].fieldBits, std::nullopt);
+  EXPECT_FALSE(fs[0].fieldOffsetUnknown);
+  const std::string error = fieldsError(field("name=\"a\" bits=\"x\""));
+  EXPECT_NE(error.find("Could not parse integral value: \"x\"."), std::string::npos) << error;
+}
+
 TEST(Field, Callbacks) {
   const std::string callback = "<callback name=\"Func\">" + kReturnNone + "</callback>";
   const auto fs = fields(field("name=\"a\"", callback) +

@@ -176,6 +176,35 @@ TEST_F(FixtureLoad, CompletesFromTheFixtureTypelib) {
   EXPECT_EQ(model.ifMethods.at(1).methodCallable.callableResolvable, false);
 }
 
+// Records with bit fields take the C layout from the first bit field on; the
+// typelib gives every bit field a word of its own.
+TEST_F(FixtureLoad, BitFieldRecordsTakeTheirCLayout) {
+  const auto [fix, deps] = loadGIRInfo(false, "Corvanefix", std::string("1.0"), {kFixtureGirs}, {});
+  const auto offsets = [](const std::vector<corvane::gir::Field>& fields) {
+    std::vector<std::int64_t> out;
+    for (const auto& f : fields) out.push_back(f.fieldOffset.get());
+    return out;
+  };
+  const auto& packed = entryAs<APIStruct>(fix, "Packed");
+  EXPECT_EQ(packed.structSize.get(), 32);
+  EXPECT_EQ(offsets(packed.structFields), (std::vector<std::int64_t>{0, 1, 4, 8, 24}));
+  EXPECT_EQ(packed.structFields[1].fieldBits, 1);
+
+  // The size of an object value is unknown: so are the size and the offsets
+  // from there on; the fields before keep the typelib's.
+  const auto& unsized = entryAs<APIStruct>(fix, "Unsized");
+  EXPECT_EQ(unsized.structSize.get(), 0);
+  std::vector<bool> unknown;
+  for (const auto& f : unsized.structFields) unknown.push_back(f.fieldOffsetUnknown);
+  EXPECT_EQ(unknown, (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(unsized.structFields[1].fieldOffset.get(), 1);
+
+  // A union holding Packed by value takes Packed's C size.
+  const auto& either = entryAs<APIUnion>(fix, "Either");
+  EXPECT_EQ(either.unionSize.get(), 32);
+  EXPECT_EQ(offsets(either.unionFields), (std::vector<std::int64_t>{0, 0}));
+}
+
 TEST_F(FixtureLoad, VerboseModeAnnouncesFilesAndWarnsOfUnresolvableSymbols) {
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();

@@ -107,10 +107,13 @@ void genFieldClearer(CodeGen& cg, const FieldContext& fc, const std::string& nul
 }
 
 // The field's accessors and attribute information; nothing for a field that
-// is not visible or whose type is private.
+// is not visible, whose type is private, that is a bit field (no byte offset
+// holds it alone) or whose offset is unknown.
 std::optional<AttrListEntry> genStructField(CodeGen& cg, const gir::Name& owner, const std::string& valueName,
                                             const gir::Field& field) {
-  if (!field.fieldVisible || namesPrivateType(field.fieldType)) return std::nullopt;
+  if (!field.fieldVisible || field.fieldBits || field.fieldOffsetUnknown || namesPrivateType(field.fieldType)) {
+    return std::nullopt;
+  }
   const FieldNames names = fieldNames(owner, field);
   return cg.group([&] {
     if (field.fieldType.is<gir::TInterface>()) {
@@ -145,6 +148,8 @@ std::optional<AttrListEntry> genStructField(CodeGen& cg, const gir::Name& owner,
 bool fieldIsEmbedded(CodeGen& cg, const gir::Type& type, const std::optional<bool>& isPointer) {
   const load::API* api = cg.findAPI(type);
   if (!api || !(api->is<load::APIStruct>() || api->is<load::APIUnion>())) return false;
+  // A disguised record is a pointer typedef: C cannot embed its struct.
+  if (const auto* s = api->as<load::APIStruct>(); s && s->value.structIsDisguised) return false;
   if (!isPointer) CodeGen::badIntroError("Cannot determine whether the field is embedded.");
   return !*isPointer;
 }

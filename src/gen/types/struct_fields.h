@@ -15,9 +15,10 @@
 namespace corvane::gen {
 
 // Whether a field of the type holds a struct or union value itself rather
-// than a pointer to one. A struct or union type without a pointer flag fails
-// with "Cannot determine whether the field is embedded."; every other type
-// is not embedded.
+// than a pointer to one. A disguised record (a pointer typedef) is never
+// embedded; another struct or union type without a pointer flag fails with
+// "Cannot determine whether the field is embedded."; every other type is not
+// embedded.
 bool fieldIsEmbedded(codegen::CodeGen& cg, const gir::Type& type, const std::optional<bool>& isPointer);
 
 // The names shared by a field's accessors and its attribute information.

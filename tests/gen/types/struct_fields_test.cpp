@@ -35,6 +35,9 @@ APIMap gdkAPIs() {
   apis.emplace(nm("Gdk", "WindowClass"), load::APIStruct{klass});
   apis.emplace(nm("Gdk", "WindowPrivate"), load::APIStruct{record()});
   apis.emplace(nm("Gdk", "Event"), load::APIUnion{unionRecord()});
+  gir::Struct atom = record();
+  atom.structIsDisguised = true;
+  apis.emplace(nm("Gdk", "Atom"), load::APIStruct{atom});
   apis.emplace(nm("Gdk", "Window"), load::APIObject{object(nm("GObject", "Object"))});
   apis.emplace(nm("Gdk", "RectangleDrawFieldCallback"), load::APICallback{callback()});
   apis.emplace(nm("Gdk", "ThrowingCallback"), load::APICallback{callback(true)});
@@ -154,11 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Fields, FailingFieldsLeaveAMarkerAndTheirNeighboursStay) {
   gir::Field hidden = field("hidden", gir::basic(BasicType::TInt), 4);
   hidden.fieldVisible = false;
+  // A bit field, and a field whose offset after it could not be computed.
+  gir::Field flag = field("flag", gir::basic(BasicType::TUInt), 28);
+  flag.fieldBits = 1;
+  gir::Field later = field("later", gir::basic(BasicType::TUInt), 32);
+  later.fieldOffsetUnknown = true;
   ModuleInfo m;
   const std::string t = fieldsText({field("x", gir::basic(BasicType::TInt), 0), hidden,
                                     field("bar", gir::interfaceType("Gdk", "Rectangle"), 8, std::nullopt),
                                     field("klass", gir::interfaceType("Gdk", "WindowClass"), 16, true),
-                                    field("priv", gir::interfaceType("Gdk", "WindowPrivate"), 24, true),
+                                    field("priv", gir::interfaceType("Gdk", "WindowPrivate"), 24, true), flag,
+                                    later,
                                     field("y", gir::basic(BasicType::TInt), 32)},
                                    &m);
   EXPECT_TRUE(contains(t, "\n\n-- XXX Skipped attribute for \"Rectangle:bar\"\n"
@@ -168,10 +177,19 @@ TEST(Fields, FailingFieldsLeaveAMarkerAndTheirNeighboursStay) {
                           "-- | Get the value of the \u201c@y@\u201d field.\n"));
   EXPECT_FALSE(contains(t, "priv"));
   EXPECT_FALSE(contains(t, "idden"));
+  EXPECT_FALSE(contains(t, "Flag"));
+  EXPECT_FALSE(contains(t, "Later"));
   EXPECT_EQ(exportSymbols(m), (std::vector<std::string>{"getRectangleX", "setRectangleX", "rectangle_x", "getRectangleY",
                                                         "setRectangleY", "rectangle_y"}));
   EXPECT_TRUE(contains(t, "type RectangleAttributeList = ('[ '(\"x\", RectangleXFieldInfo), '(\"y\", "
                           "RectangleYFieldInfo)] :: [(Symbol, DK.Type)])\n"));
+}
+
+TEST(Fields, DisguisedRecordFieldIsReadAsAPointer) {
+  const std::string t = fieldsText({field("selection", gir::interfaceType("Gdk", "Atom"), 40, false)});
+  EXPECT_TRUE(contains(t, "    val <- peek (ptr `plusPtr` 40) :: IO (Ptr Gdk.Atom.Atom)\n")) << t;
+  EXPECT_TRUE(contains(t, "    poke (ptr `plusPtr` 40) (FP.nullPtr :: Ptr Gdk.Atom.Atom)\n")) << t;
+  EXPECT_FALSE(contains(t, "let val")) << t;
 }
 
 TEST(Fields, NoUsableFieldStillGivesTheAttributeList) {
@@ -197,6 +215,10 @@ TEST(FieldIsEmbedded, OnlyStructAndUnionValuesAreEmbedded) {
     EXPECT_FALSE(fieldIsEmbedded(cg, window, std::nullopt));
     EXPECT_FALSE(fieldIsEmbedded(cg, gir::basic(BasicType::TInt), std::nullopt));
     EXPECT_THROW(fieldIsEmbedded(cg, event, std::nullopt), codegen::CGError);
+    // A disguised record is a pointer typedef, whatever its C type says.
+    const gir::Type atom = gir::interfaceType("Gdk", "Atom");
+    EXPECT_FALSE(fieldIsEmbedded(cg, atom, false));
+    EXPECT_FALSE(fieldIsEmbedded(cg, atom, std::nullopt));
   });
 }
 
