@@ -89,14 +89,35 @@ std::vector<Field> parseFields(const ParseContext& ctx) {
   return fields;
 }
 
-std::optional<int64_t> parseFirstAnonymousMember(const ParseContext& ctx) {
+std::vector<NestedMember> parseNestedMembers(const ParseContext& ctx) {
+  std::vector<NestedMember> members;
   int64_t fields = 0;
   for (const auto& child : subelements(ctx.element())) {
     const std::string& local = localName(*child);
     if (local == "field") ++fields;
-    if (local == "union" || local == "record") return fields;
+    if (local != "union" && local != "record") continue;
+    const ParseContext member = childContext(ctx, child);
+    NestedMember m{fields, local == "union", {}, {}, parseNestedMembers(member), true};
+    for (const auto& f : subelements(*child)) {
+      if (localName(*f) != "field") continue;
+      const ParseContext fieldCtx = childContext(member, f);
+      auto field = parseField(fieldCtx);
+      if (!field) {
+        m.complete = false;
+        continue;
+      }
+      bool elementIsPointer = false;
+      for (const auto& array : subelements(*f)) {
+        if (localName(*array) != "array") continue;
+        const auto cType = queryElementCType(childContext(fieldCtx, array));
+        elementIsPointer = cType && util::endsWith(*cType, "*");
+      }
+      m.fields.push_back(std::move(*field));
+      m.elementIsPointer.push_back(elementIsPointer);
+    }
+    members.push_back(std::move(m));
   }
-  return std::nullopt;
+  return members;
 }
 
 Show toShow(FieldInfoFlag f) {

@@ -43,10 +43,23 @@ struct Field {
 // left out.
 std::vector<Field> parseFields(const ParseContext& ctx);
 
-// The number of "field" children before the first anonymous "union" or
-// "record" child of the current struct or union element; nothing when it has
-// none. Typelibs leave such members out of their field lists.
-std::optional<int64_t> parseFirstAnonymousMember(const ParseContext& ctx);
+// A "union" or "record" child of a struct or union element: a member that
+// typelibs leave out of their field lists.
+struct NestedMember {
+  int64_t at;  // the number of "field" siblings before it
+  bool isUnion;
+  std::vector<Field> fields;
+  // Per field: whether the elements of a fixed-size array field are pointers.
+  std::vector<bool> elementIsPointer;
+  std::vector<NestedMember> nested;
+  // Whether every "field" child could be read (a non-introspectable one
+  // whose type cannot be read is missing from the fields).
+  bool complete;
+};
+
+// The "union" and "record" children of the current struct or union element,
+// each with its own fields and nested members.
+std::vector<NestedMember> parseNestedMembers(const ParseContext& ctx);
 
 util::Show toShow(FieldInfoFlag f);
 util::Show toShow(const Field& f);

@@ -29,7 +29,7 @@ std::pair<Name, Struct> parseStruct(const ParseContext& ctx) {
            std::move(methods),
            parseDeprecation(ctx),
            std::move(doc),
-           parseFirstAnonymousMember(ctx)};
+           parseNestedMembers(ctx)};
   return {std::move(name), std::move(s)};
 }
 

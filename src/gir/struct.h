@@ -33,9 +33,9 @@ struct Struct {
   std::vector<Method> structMethods;  // constructors, methods, functions
   std::optional<DeprecationInfo> structDeprecated;
   Documentation structDocumentation;
-  // The number of fields before the first anonymous union or struct member
-  // (see parseFirstAnonymousMember); not part of the textual form.
-  std::optional<int64_t> structFirstAnonymousMember = std::nullopt;
+  // The union and struct members that are not fields (see
+  // parseNestedMembers); not part of the textual form.
+  std::vector<NestedMember> structNestedMembers = {};
 };
 
 // A "record" element.

@@ -22,7 +22,7 @@ std::pair<Name, Union> parseUnion(const ParseContext& ctx) {
           std::move(methods),
           queryCType(ctx),
           parseDeprecation(ctx),
-          parseFirstAnonymousMember(ctx)};
+          parseNestedMembers(ctx)};
   return {std::move(name), std::move(u)};
 }
 

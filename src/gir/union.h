@@ -29,9 +29,9 @@ struct Union {
   std::vector<Method> unionMethods;  // constructors, methods, functions
   std::optional<std::string> unionCType;
   std::optional<DeprecationInfo> unionDeprecated;
-  // The number of fields before the first anonymous union or struct member
-  // (see parseFirstAnonymousMember); not part of the textual form.
-  std::optional<int64_t> unionFirstAnonymousMember = std::nullopt;
+  // The union and struct members that are not fields (see
+  // parseNestedMembers); not part of the textual form.
+  std::vector<NestedMember> unionNestedMembers = {};
 };
 
 // A "union" element.

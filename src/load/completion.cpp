@@ -30,19 +30,14 @@ void assignOffsets(std::vector<gir::Field>& fields, const std::map<std::string, 
 }
 
 void addWidths(BitFieldWidths& widths, const gir::Name& name, const std::vector<gir::Field>& fields,
-               const std::optional<int64_t>& anonymousMemberAt) {
-  RecordBitFields record{{}, anonymousMemberAt};
+               const std::vector<gir::NestedMember>& nested) {
+  RecordBitFields record{{}, nested};
   for (const auto& field : fields)
     if (field.fieldBits) record.widths[field.fieldName] = *field.fieldBits;
-  if (!record.widths.empty() || anonymousMemberAt) widths[{name.namespace_, name.name}] = std::move(record);
+  if (!record.widths.empty() || !nested.empty()) widths[{name.namespace_, name.name}] = std::move(record);
 }
 
-bool hasBitField(const BitFieldWidths& widths, const gir::Name& name) {
-  const auto it = widths.find({name.namespace_, name.name});
-  return it != widths.end() && !it->second.widths.empty();
-}
-
-// The C layout of a record with bit fields replaces the typelib's size and
+// The C layout of a record with bit fields (or embedding one) replaces the typelib's size and
 // the offsets from the first bit field on; an unknown size becomes 0 and a
 // field whose offset is unknown is marked.
 void applyBitFieldLayout(std::vector<gir::Field>& fields, util::Deferred<int64_t>& size,
@@ -130,8 +125,7 @@ APIEntry fixStructLayout(const TypelibMap& typelibs, const BitFieldWidths& width
   const auto [size, layout] = girStructFieldInfo(name.namespace_, name.name);
   s.structSize = size;
   assignOffsets(s.structFields, layout);
-  if (hasBitField(widths, name))
-    applyBitFieldLayout(s.structFields, s.structSize, girStructBitFieldLayout(name.namespace_, name.name, widths));
+  applyBitFieldLayout(s.structFields, s.structSize, girStructBitFieldLayout(name.namespace_, name.name, widths));
   return entry;
 }
 
@@ -142,10 +136,8 @@ APIEntry fixUnionLayout(const BitFieldWidths& widths, APIEntry entry) {
   const auto [size, layout] = girUnionFieldInfo(entry.first.namespace_, entry.first.name);
   u.unionSize = size;
   assignOffsets(u.unionFields, layout);
-  if (hasBitField(widths, entry.first)) {
-    applyBitFieldLayout(u.unionFields, u.unionSize,
-                        girUnionBitFieldLayout(entry.first.namespace_, entry.first.name, widths));
-  }
+  applyBitFieldLayout(u.unionFields, u.unionSize,
+                      girUnionBitFieldLayout(entry.first.namespace_, entry.first.name, widths));
   return entry;
 }
 
@@ -179,9 +171,9 @@ BitFieldWidths bitFieldWidths(const GIRInfo& main, const std::vector<GIRInfo>& d
   const auto add = [&](const GIRInfo& info) {
     for (const auto& [name, api] : info.girAPIs) {
       if (const auto* s = api.as<APIStruct>())
-        addWidths(widths, name, s->value.structFields, s->value.structFirstAnonymousMember);
+        addWidths(widths, name, s->value.structFields, s->value.structNestedMembers);
       if (const auto* u = api.as<APIUnion>())
-        addWidths(widths, name, u->value.unionFields, u->value.unionFirstAnonymousMember);
+        addWidths(widths, name, u->value.unionFields, u->value.unionNestedMembers);
     }
   };
   add(main);

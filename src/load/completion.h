@@ -30,17 +30,17 @@ APIEntry fixInterfacePrerequisites(const TypelibMap& typelibs, const CTypeLookup
 
 // Pass 2: a struct gets its boxedness, size and field offsets. A field the
 // typelib does not list gets an offset whose reading ends the run. A struct
-// with bit fields (listed in the widths) takes its size and the offsets from
-// the first bit field on from its C layout (see girStructBitFieldLayout): an
-// unknown size is 0, and a field whose offset is unknown is marked
-// fieldOffsetUnknown.
+// with bit fields (listed in the widths), or holding by value a record with
+// them, takes its size and the offsets from the first such field on from its
+// C layout (see girStructBitFieldLayout): an unknown size is 0, and a field
+// whose offset is unknown is marked fieldOffsetUnknown.
 APIEntry fixStructLayout(const TypelibMap& typelibs, const BitFieldWidths& widths, APIEntry entry);
 
 // Pass 3: a union gets its size and field offsets, with bit fields as in
 // pass 2.
 APIEntry fixUnionLayout(const BitFieldWidths& widths, APIEntry entry);
 
-// The bit fields and anonymous members of the structs and unions of the
+// The bit fields and nested members of the structs and unions of the
 // namespaces.
 BitFieldWidths bitFieldWidths(const GIRInfo& main, const std::vector<GIRInfo>& dependencies);
 

@@ -135,30 +135,139 @@ std::optional<CTypeLayout> scalarLayout(GITypeTag tag) {
 constexpr int kMaxRecordDepth = 64;
 
 CRecordLayout recordCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int depth);
+std::optional<CTypeLayout> interfaceCLayout(GIBaseInfo* iface, bool pointer, const BitFieldWidths& widths, int depth);
+
+// The layout of a value of the interface type (a struct or union by value, an
+// enum by its storage type); a pointer for a pointer or a callback.
+std::optional<CTypeLayout> interfaceCLayout(GIBaseInfo* iface, bool pointer, const BitFieldWidths& widths,
+                                            int depth) {
+  if (!iface) return std::nullopt;
+  switch (g_base_info_get_type(iface)) {
+    case GI_INFO_TYPE_CALLBACK:
+      return kPointerLayout;
+    case GI_INFO_TYPE_STRUCT:
+    case GI_INFO_TYPE_BOXED:
+    case GI_INFO_TYPE_UNION:
+      if (pointer) return kPointerLayout;
+      if (depth >= kMaxRecordDepth) return std::nullopt;
+      return recordCLayout(iface, widths, depth + 1).record;
+    case GI_INFO_TYPE_ENUM:
+    case GI_INFO_TYPE_FLAGS:
+      if (pointer) return kPointerLayout;
+      return scalarLayout(g_enum_info_get_storage_type(reinterpret_cast<GIEnumInfo*>(iface)));
+    default:
+      if (pointer) return kPointerLayout;
+      return std::nullopt;
+  }
+}
+
+std::optional<CTypeLayout> basicCLayout(gir::BasicType t) {
+  using B = gir::BasicType;
+  switch (t) {
+    case B::TInt8:
+    case B::TUInt8:
+      return CTypeLayout{1, 1};
+    case B::TInt16:
+    case B::TUInt16:
+    case B::TShort:
+    case B::TUShort:
+      return CTypeLayout{2, 2};
+    case B::TBoolean:
+    case B::TInt:
+    case B::TUInt:
+    case B::TInt32:
+    case B::TUInt32:
+    case B::TFloat:
+    case B::TUniChar:
+    case B::Tgid_t:
+    case B::Tpid_t:
+    case B::Tsocklen_t:
+    case B::Tuid_t:
+      return CTypeLayout{4, 4};
+    case B::TLong:
+    case B::TULong:
+    case B::TInt64:
+    case B::TUInt64:
+    case B::TDouble:
+    case B::TGType:
+    case B::TIntPtr:
+    case B::TUIntPtr:
+    case B::TSize:
+    case B::TSSize:
+    case B::Ttime_t:
+    case B::Toff_t:
+    case B::Tdev_t:
+      return CTypeLayout{8, 8};
+    case B::TUTF8:
+    case B::TFileName:
+    case B::TPtr:
+      return kPointerLayout;
+  }
+  return std::nullopt;
+}
+
+// The layout of a GIR type: a basic type, a fixed-size C array (of pointers
+// when elementIsPointer), a named struct, union, enum or callback looked up
+// in the typelibs, or any pointer.
+std::optional<CTypeLayout> girTypeCLayout(const gir::Type& type, bool pointer, bool elementIsPointer,
+                                          const BitFieldWidths& widths, int depth) {
+  if (const auto* a = type.as<gir::TCArray>()) {
+    if (a->fixedSize <= 0) return pointer ? std::optional(kPointerLayout) : std::nullopt;
+    const auto e = elementIsPointer ? kPointerLayout : girTypeCLayout(*a->elementType, false, false, widths, depth);
+    if (!e) return std::nullopt;
+    return CTypeLayout{e->size * a->fixedSize, e->alignment};
+  }
+  if (pointer) return kPointerLayout;
+  if (const auto* b = type.as<gir::TBasicType>()) return basicCLayout(b->type);
+  if (const auto* i = type.as<gir::TInterface>()) {
+    const BaseInfo iface(g_irepository_find_by_name(nullptr, i->name.namespace_.c_str(), i->name.name.c_str()));
+    return interfaceCLayout(iface.get(), false, widths, depth);
+  }
+  return std::nullopt;
+}
+
+// A nested member as a member of its record, laid out from its GIR fields
+// and its own nested members; of unknown layout when a field could not be
+// read.
+CMember nestedCMember(const gir::NestedMember& m, const BitFieldWidths& widths, int depth);
+
+// The fields with the nested members at their places; `isField`, when given,
+// tells which of the result are fields.
+std::vector<CMember> withNested(const std::vector<CMember>& fields, const std::vector<gir::NestedMember>& nested,
+                                const BitFieldWidths& widths, int depth, std::vector<bool>* isField = nullptr) {
+  std::vector<CMember> members;
+  const auto add = [&](CMember m, bool field) {
+    members.push_back(std::move(m));
+    if (isField) isField->push_back(field);
+  };
+  std::size_t next = 0;
+  for (std::size_t i = 0; i <= fields.size(); ++i) {
+    for (; next < nested.size() && (nested[next].at <= static_cast<std::int64_t>(i) || i == fields.size()); ++next)
+      add(nestedCMember(nested[next], widths, depth), false);
+    if (i < fields.size()) add(fields[i], true);
+  }
+  return members;
+}
+
+CMember nestedCMember(const gir::NestedMember& m, const BitFieldWidths& widths, int depth) {
+  if (!m.complete || depth >= kMaxRecordDepth) return CMember{};
+  std::vector<CMember> members;
+  for (std::size_t i = 0; i < m.fields.size(); ++i) {
+    const gir::Field& f = m.fields[i];
+    members.push_back(CMember{girTypeCLayout(f.fieldType, f.fieldIsPointer.value_or(false), m.elementIsPointer[i],
+                                             widths, depth + 1),
+                              f.fieldBits});
+  }
+  const std::vector<CMember> all = withNested(members, m.nested, widths, depth + 1);
+  return CMember{(m.isUnion ? cUnionLayout(all) : cStructLayout(all)).record, std::nullopt};
+}
 
 std::optional<CTypeLayout> typeCLayout(GITypeInfo* type, const BitFieldWidths& widths, int depth) {
   const bool pointer = g_type_info_is_pointer(type) == TRUE;
   const GITypeTag tag = g_type_info_get_tag(type);
   if (tag == GI_TYPE_TAG_INTERFACE) {
     const BaseInfo iface(g_type_info_get_interface(type));
-    if (!iface) return std::nullopt;
-    switch (g_base_info_get_type(iface.get())) {
-      case GI_INFO_TYPE_CALLBACK:
-        return kPointerLayout;
-      case GI_INFO_TYPE_STRUCT:
-      case GI_INFO_TYPE_BOXED:
-      case GI_INFO_TYPE_UNION:
-        if (pointer) return kPointerLayout;
-        if (depth >= kMaxRecordDepth) return std::nullopt;
-        return recordCLayout(iface.get(), widths, depth + 1).record;
-      case GI_INFO_TYPE_ENUM:
-      case GI_INFO_TYPE_FLAGS:
-        if (pointer) return kPointerLayout;
-        return scalarLayout(g_enum_info_get_storage_type(reinterpret_cast<GIEnumInfo*>(iface.get())));
-      default:
-        if (pointer) return kPointerLayout;
-        return std::nullopt;
-    }
+    return interfaceCLayout(iface.get(), pointer, widths, depth);
   }
   if (pointer) return kPointerLayout;
   if (tag == GI_TYPE_TAG_ARRAY) {
@@ -173,36 +282,62 @@ std::optional<CTypeLayout> typeCLayout(GITypeInfo* type, const BitFieldWidths& w
   return scalarLayout(tag);
 }
 
-// The members are the typelib's fields; an anonymous member of the GIR, which
-// the typelib leaves out, is a member of unknown layout at its place.
+// The members are the typelib's fields, with the GIR's nested members, which
+// the typelib leaves out, at their places.
 CRecordLayout recordCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int depth) {
   const RecordBitFields* own = recordBitFields(info, widths);
-  // The member index of the anonymous member; -1 when there is none.
-  const std::int64_t anonymousAt = own && own->anonymousMemberAt ? *own->anonymousMemberAt : -1;
   std::vector<CMember> members;
-  const auto addAnonymous = [&] {
-    if (static_cast<std::int64_t>(members.size()) == anonymousAt) members.push_back(CMember{});
-  };
   for (const auto& field : recordFields(info)) {
-    addAnonymous();
     const BaseInfo type(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field.get()))));
     members.push_back(CMember{typeCLayout(reinterpret_cast<GITypeInfo*>(type.get()), widths, depth),
                               bitFieldWidth(field.get(), own)});
   }
-  addAnonymous();
-  CRecordLayout layout =
-      g_base_info_get_type(info) == GI_INFO_TYPE_UNION ? cUnionLayout(members) : cStructLayout(members);
+  std::vector<bool> isField;
+  const std::vector<CMember> all = withNested(members, own ? own->nested : std::vector<gir::NestedMember>{},
+                                              widths, depth, &isField);
+  CRecordLayout c = g_base_info_get_type(info) == GI_INFO_TYPE_UNION ? cUnionLayout(all) : cStructLayout(all);
+  c.offsets.resize(all.size(), std::nullopt);
   // Back to one offset per typelib field.
-  if (anonymousAt >= 0 && anonymousAt < static_cast<std::int64_t>(layout.offsets.size()))
-    layout.offsets.erase(layout.offsets.begin() + anonymousAt);
+  CRecordLayout layout{{}, c.record};
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (isField[i]) layout.offsets.push_back(c.offsets[i]);
   return layout;
+}
+
+// Whether a field holds by value a record whose C layout differs from the
+// typelib's: one with bit fields or one holding such a record.
+bool needsCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int depth);
+
+bool embedsCLayoutRecord(GIBaseInfo* field, const BitFieldWidths& widths, int depth) {
+  const BaseInfo type(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field))));
+  auto* t = reinterpret_cast<GITypeInfo*>(type.get());
+  if (g_type_info_is_pointer(t) == TRUE || g_type_info_get_tag(t) != GI_TYPE_TAG_INTERFACE) return false;
+  const BaseInfo iface(g_type_info_get_interface(t));
+  if (!iface || depth >= kMaxRecordDepth) return false;
+  switch (g_base_info_get_type(iface.get())) {
+    case GI_INFO_TYPE_STRUCT:
+    case GI_INFO_TYPE_BOXED:
+    case GI_INFO_TYPE_UNION:
+      return needsCLayout(iface.get(), widths, depth + 1);
+    default:
+      return false;
+  }
+}
+
+bool needsCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int depth) {
+  const RecordBitFields* own = recordBitFields(info, widths);
+  if (own && !own->widths.empty()) return true;
+  for (const auto& field : recordFields(info))
+    if (embedsCLayoutRecord(field.get(), widths, depth)) return true;
+  return false;
 }
 
 std::optional<BitFieldLayout> bitFieldLayout(const BaseInfo& info, const BitFieldWidths& widths) {
   const RecordBitFields* own = recordBitFields(info.get(), widths);
   const std::vector<BaseInfo> fields = recordFields(info.get());
-  const auto first = std::find_if(fields.begin(), fields.end(),
-                                  [&](const BaseInfo& f) { return bitFieldWidth(f.get(), own).has_value(); });
+  const auto first = std::find_if(fields.begin(), fields.end(), [&](const BaseInfo& f) {
+    return bitFieldWidth(f.get(), own).has_value() || embedsCLayoutRecord(f.get(), widths, 0);
+  });
   if (first == fields.end()) return std::nullopt;
   const CRecordLayout c = recordCLayout(info.get(), widths, 0);
   BitFieldLayout result;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "gir/field.h"
 #include "util/show.h"
 
 typedef struct _GITypelib GITypelib;
@@ -67,24 +68,25 @@ FieldLayout girStructFieldInfo(const std::string& namespace_, const std::string&
 FieldLayout girUnionFieldInfo(const std::string& namespace_, const std::string& name);
 
 // What the GIR knows of a record's layout and the typelib does not keep: the
-// widths of its bit fields by field name, and where its first anonymous union
-// or struct member lies (the number of fields before it).
+// widths of its bit fields by field name, and its union and struct members
+// that are not fields.
 struct RecordBitFields {
   std::map<std::string, std::int64_t> widths;
-  std::optional<std::int64_t> anonymousMemberAt;
+  std::vector<gir::NestedMember> nested;
 };
-// By namespace and record name, for the records with bit fields or anonymous
+// By namespace and record name, for the records with bit fields or nested
 // members.
 using BitFieldWidths = std::map<std::pair<std::string, std::string>, RecordBitFields>;
 
 // The typelib gives every bit field a whole word of its type, so from the
-// first bit field on its offsets, and the size, can be wrong. This is the C
-// layout (x86_64 System V) of a record with bit fields, from the typelib's
-// field types and the widths: the size, and the offsets by name of the fields
-// from the first bit field on; each absent when a field's (or an anonymous
-// member's) size or alignment is unknown. Records embedded by value are laid
-// out the same way. Nothing when the widths list no bit field of the record. Ends the run like the
-// functions above.
+// first bit field on its offsets, and the size, can be wrong; so can those of
+// a record that embeds by value (directly or through other records) a record
+// with bit fields, from the first such field on. This is the C layout
+// (x86_64 System V) of such a record, from the typelib's field types, the
+// widths and the nested members' GIR fields: the size, and the offsets by
+// name of the fields from the first bit field or embedding field on; each
+// absent when a field's (or a nested member's) size or alignment is unknown.
+// Nothing for any other record. Ends the run like the functions above.
 struct BitFieldLayout {
   std::optional<std::int64_t> size;
   std::map<std::string, std::optional<std::int64_t>> offsets;

@@ -203,6 +203,16 @@ TEST_F(FixtureLoad, BitFieldRecordsTakeTheirCLayout) {
   const auto& either = entryAs<APIUnion>(fix, "Either");
   EXPECT_EQ(either.unionSize.get(), 32);
   EXPECT_EQ(offsets(either.unionFields), (std::vector<std::int64_t>{0, 0}));
+
+  // A record holding Packed by value takes the C layout from that field on.
+  const auto& holder = entryAs<APIStruct>(fix, "Holder");
+  EXPECT_EQ(holder.structSize.get(), 48);
+  EXPECT_EQ(offsets(holder.structFields), (std::vector<std::int64_t>{0, 8, 40}));
+
+  // An anonymous union is laid out from its own fields (pointer elements).
+  const auto& withUnion = entryAs<APIStruct>(fix, "WithUnion");
+  EXPECT_EQ(withUnion.structSize.get(), 32);
+  EXPECT_EQ(offsets(withUnion.structFields), (std::vector<std::int64_t>{0, 1, 24}));
 }
 
 TEST_F(FixtureLoad, VerboseModeAnnouncesFilesAndWarnsOfUnresolvableSymbols) {

@@ -83,13 +83,13 @@ const ModuleInfo& structModule(const ModuleInfo& top, const std::string& name) {
 
 TEST(InstalledCLayout, WrittenOffsetsAndSizesMatchTheCompiler) {
 #ifndef CORVANE_C_LAYOUT_PROBE
-  GTEST_SKIP() << "the headers of glib-2.0, gdk-3.0 and pango were not found when configuring";
+  GTEST_SKIP() << "the headers of glib-2.0, gobject-2.0, gdk-3.0, gtk+-3.0 and pango were not found when configuring";
 #endif
   const std::map<std::string, CRecord> c = probeLayouts();
-  ASSERT_EQ(c.size(), 8u);
+  ASSERT_EQ(c.size(), 11u);
   std::map<std::string, std::set<std::string>> accessorFields;  // by record
   for (const auto& [ns, version] : std::vector<std::pair<std::string, std::string>>{
-           {"GLib", "2.0"}, {"Gdk", "3.0"}, {"Pango", "1.0"}}) {
+           {"GLib", "2.0"}, {"GObject", "2.0"}, {"Gdk", "3.0"}, {"Gtk", "3.0"}, {"Pango", "1.0"}}) {
     const auto loaded = loadNamespace(ns, version);
     const ModuleInfo top = codegen::genCode(testConfig(ns), loaded.all, codegen::toModulePath(ns),
                                             [&](CodeGen& cg) { genModule(cg, loaded.main); });
@@ -115,6 +115,9 @@ TEST(InstalledCLayout, WrittenOffsetsAndSizesMatchTheCompiler) {
   EXPECT_TRUE(accessorFields["Gdk.EventKey"].count("group"));
   EXPECT_TRUE(accessorFields["Pango.LayoutLine"].count("runs"));
   EXPECT_TRUE(accessorFields["Pango.AttrSize"].count("size"));
+  EXPECT_TRUE(accessorFields["GObject.CClosure"].count("callback"));
+  EXPECT_TRUE(accessorFields["Gtk.TextAppearance"].count("rise"));
+  EXPECT_TRUE(accessorFields["Gtk.TextAttributes"].count("letter_spacing"));
 }
 
 }  // namespace
