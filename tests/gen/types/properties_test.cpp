@@ -85,7 +85,9 @@ TEST_P(PropertyVariants, AccessorsAndAllowedOperations) {
     EXPECT_EQ(contains(t, "\n" + name + " :: "), expected) << name;
     EXPECT_EQ(contains(t, " = " + name + "\n"), expected) << name;
   }
-  if (!c.getterRead.empty()) EXPECT_TRUE(contains(t, "\ngetFooP obj = MIO.liftIO $ " + c.getterRead + "\n")) << t;
+  if (!c.getterRead.empty()) {
+    EXPECT_TRUE(contains(t, "\ngetFooP obj = MIO.liftIO $ " + c.getterRead + "\n")) << t;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
