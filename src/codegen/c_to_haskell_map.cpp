@@ -23,7 +23,7 @@ class EntryPairs {
     add(TypeRef{docName(name_)}, v);
   }
   void operator()(const load::APIFunction& f) {
-    const Hyperlink v = ValueIdentifier{fullName(lowerName(name_))};
+    const Hyperlink v = ValueIdentifier{fullName(functionName(name_))};
     add(OldFunctionRef{f.value.fnSymbol}, v);
     add(FunctionRef{docName(name_)}, v);
   }
@@ -70,7 +70,7 @@ class EntryPairs {
   void methodPairs(const std::vector<gir::Method>& methods) {
     for (const auto& m : methods) {
       const gir::Name qualified{m.methodName.namespace_, name_.name + "_" + m.methodName.name};
-      const Hyperlink v = ValueIdentifier{fullName(lowerName(qualified))};
+      const Hyperlink v = ValueIdentifier{fullName(functionName(qualified))};
       add(OldFunctionRef{m.methodSymbol}, v);
       add(MethodRef{docName(name_), m.methodName.name}, v);
     }

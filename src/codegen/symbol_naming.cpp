@@ -1,5 +1,6 @@
 #include "codegen/symbol_naming.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -76,6 +77,20 @@ std::string lowerName(const gir::Name& name) {
   return lowerSymbol(name.namespace_ + name.name);
 }
 
+bool isHaskellKeyword(std::string_view text) {
+  static constexpr std::array<std::string_view, 22> keywords = {
+      "case",  "class",  "data",   "default",  "deriving", "do",     "else",    "foreign", "if",   "import", "in",
+      "infix", "infixl", "infixr", "instance", "let",      "module", "newtype", "of",      "then", "type",   "where",
+  };
+  return std::find(keywords.begin(), keywords.end(), text) != keywords.end();
+}
+
+std::string functionName(const gir::Name& name) {
+  std::string n = lowerName(name);
+  if (isHaskellKeyword(n)) n += '_';
+  return n;
+}
+
 std::string signalHaskellName(std::string_view signalName) {
   const auto parts = util::splitOn('-', signalName);
   std::string out = parts.front();
@@ -116,6 +131,7 @@ std::string escapedArgCName(std::string_view cName) {
   for (const auto& [word, replacement] : reserved) {
     if (v == word) return std::string(replacement);
   }
+  if (isHaskellKeyword(v)) return v + "_";
   if (v.starts_with("set_") || v.starts_with("get_")) return v + "_";
   return v;
 }

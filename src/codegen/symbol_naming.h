@@ -39,6 +39,15 @@ std::string lowerSymbol(std::string_view symbol);
 // The Haskell name of a function or value; prefixed like upperName.
 std::string lowerName(const gir::Name& name);
 
+// Whether the text is one of Haskell's reserved words, which no variable or
+// function may be named.
+bool isHaskellKeyword(std::string_view text);
+
+// The Haskell name of the wrapper of a function, or of a method given by its
+// owner-qualified name (owner "_" method): lowerName, with a trailing "_" when
+// that is a Haskell keyword ("default" -> "default_"), as arguments get.
+std::string functionName(const gir::Name& name);
+
 // "size-allocate" -> "sizeAllocate": the first word stays exactly as it is.
 std::string signalHaskellName(std::string_view signalName);
 

@@ -1,6 +1,7 @@
 #include "gir/arg.h"
 
 #include "gir/type_parsing.h"
+#include "util/show.h"
 
 namespace corvane::gir {
 
@@ -37,9 +38,14 @@ Direction parseDirection(const ParseContext& ctx, std::string_view text) {
 }  // namespace
 
 Arg parseArg(const ParseContext& ctx) {
-  // The variadic parameter is named "...".
+  // The variadic parameter is named "...". Other names become Haskell
+  // variables, which cannot start with a digit.
   std::string name = getAttr(ctx, "name");
-  if (name != "...") checkPlainName(ctx, name);
+  if (name != "...") {
+    checkPlainName(ctx, name);
+    if (name[0] >= '0' && name[0] <= '9')
+      parseError(ctx, "The parameter name " + util::quoteString(name) + " starts with a digit.");
+  }
   const Transfer transfer = parseTransfer(ctx);
   const Scope scope = optionalAttr(ctx, "scope", Scope::ScopeTypeInvalid, parseScope);
   const Direction direction = optionalAttr(ctx, "direction", Direction::DirectionIn, parseDirection);

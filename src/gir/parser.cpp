@@ -142,19 +142,42 @@ void checkNameText(const ParseContext& ctx, std::string_view name) {
     parseError(ctx, "The name " + util::quoteString(name) + " holds a line break or another control character.");
 }
 
-void checkPlainName(const ParseContext& ctx, std::string_view name) {
+namespace {
+
+// Non-empty and only ASCII letters, digits, "_" and the characters of
+// `others`.
+void checkNameCharacters(const ParseContext& ctx, std::string_view name, std::string_view others,
+                         std::string_view allowed) {
   checkNameText(ctx, name);
-  const auto plain = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  if (name.empty()) parseError(ctx, "The name is empty.");
+  const auto plain = [&](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           others.find(c) != std::string_view::npos;
   };
   if (!std::all_of(name.begin(), name.end(), plain))
-    parseError(ctx, "The name " + util::quoteString(name) +
-                        " holds a character other than an ASCII letter, a digit, \"_\" and \"-\".");
+    parseError(ctx, "The name " + util::quoteString(name) + " holds a character other than " + std::string(allowed) +
+                        ".");
+}
+
+}  // namespace
+
+void checkPlainName(const ParseContext& ctx, std::string_view name) {
+  checkNameCharacters(ctx, name, "", "an ASCII letter, a digit and \"_\"");
+}
+
+void checkDashedName(const ParseContext& ctx, std::string_view name) {
+  checkNameCharacters(ctx, name, "-", "an ASCII letter, a digit, \"_\" and \"-\"");
 }
 
 std::string getNameAttr(const ParseContext& ctx) {
   std::string name = getAttr(ctx, "name");
   checkPlainName(ctx, name);
+  return name;
+}
+
+std::string getDashedNameAttr(const ParseContext& ctx) {
+  std::string name = getAttr(ctx, "name");
+  checkDashedName(ctx, name);
   return name;
 }
 

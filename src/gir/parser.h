@@ -157,15 +157,22 @@ bool parseBool(const ParseContext& ctx, std::string_view text);
 // The element's "name" attribute (required), checked by checkPlainName. Names
 // go into generated code as they are.
 std::string getNameAttr(const ParseContext& ctx);
+// The same for a property or a signal, checked by checkDashedName.
+std::string getDashedNameAttr(const ParseContext& ctx);
 
 // A parse error when the name holds a line break or another control character.
 void checkNameText(const ParseContext& ctx, std::string_view name);
 
 // A parse error, naming the element, when the name of a declaration or of a
-// member of one holds anything but ASCII letters, digits, "_" and "-": such a
-// name would reach generated code (identifiers, comments, export lists) where
-// any other character could end or change it.
+// member of one is empty or holds anything but ASCII letters, digits and "_":
+// such a name would reach generated code (identifiers, comments, export
+// lists) where any other character could end or change it.
 void checkPlainName(const ParseContext& ctx, std::string_view name);
+
+// As checkPlainName, but "-" is allowed too: property and signal names
+// ("can-focus", "size-allocate") are written as words joined by "-", which
+// the generated code turns into camel case or keeps inside strings.
+void checkDashedName(const ParseContext& ctx, std::string_view name);
 
 // The name as qualified by the context's namespace; checked as checkNameText
 // checks.

@@ -8,7 +8,7 @@ namespace corvane::gir {
 using util::Show;
 
 Property parseProperty(const ParseContext& ctx) {
-  std::string name = getNameAttr(ctx);
+  std::string name = getDashedNameAttr(ctx);
   Type type = parseType(ctx);
   const Transfer transfer = optionalAttr(ctx, "transfer-ownership", Transfer::TransferNothing, parseTransferString);
   const bool readable = optionalAttr(ctx, "readable", true, parseBool);

@@ -5,7 +5,7 @@ namespace corvane::gir {
 using util::Show;
 
 Signal parseSignal(const ParseContext& ctx) {
-  std::string name = getNameAttr(ctx);
+  std::string name = getDashedNameAttr(ctx);
   const bool detailed = optionalAttr(ctx, "detailed", false, parseBool);
   Callable callable = parseCallable(ctx);
   return Signal{std::move(name), std::move(callable), parseDeprecation(ctx), detailed, parseDocumentation(ctx)};

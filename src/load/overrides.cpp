@@ -42,6 +42,13 @@ Overrides mergeAllOverrides(const std::vector<Overrides>& records) {
   return out;
 }
 
+size_t entryCount(const Overrides& o) {
+  size_t n = o.ignoredAPIs.size() + o.sealedStructs.size() + o.allocInfo.size() + o.pkgConfigMap.size() +
+             (o.cabalPkgVersion ? 1 : 0) + o.nsChooseVersion.size() + o.girFixups.size() + o.onlineDocsMap.size();
+  for (const auto& [name, elems] : o.ignoredElems) n += elems.size();
+  return n;
+}
+
 util::Show toShow(const Overrides& o) {
   using util::toShow;
   return util::Show::record("Overrides", {{"ignoredElems", toShow(o.ignoredElems)},

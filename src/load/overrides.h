@@ -4,6 +4,7 @@
 // merge.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,6 +52,10 @@ void mergeInto(Overrides& a, const Overrides& b);
 // r1 <> (r2 <> (... <> (rn <> defaultOverrides))): earlier records win the
 // maps, the last package version wins, rules stay in list order.
 Overrides mergeAllOverrides(const std::vector<Overrides>& records);
+
+// How many entries the record holds: every ignored member, ignored entry,
+// sealed struct, map entry and rule, and the package version when set.
+size_t entryCount(const Overrides& o);
 
 util::Show toShow(const Overrides& o);
 

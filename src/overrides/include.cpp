@@ -58,6 +58,7 @@ ParseResult parseInclude(std::string_view pathText, const ParserState& state, In
   chain.files.pop_back();
 
   if (!included) {
+    if (chain.tooMany) return failWith(included.error());
     // Of a chain that nests too deeply only the outermost files are named.
     if (chain.tooDeep && depth > kNamedLevels) return failWith(included.error());
     if (chain.tooDeep && depth == kNamedLevels) return failWith("...: " + included.error());

@@ -18,6 +18,13 @@ namespace corvane::overrides {
 // with an error text instead of exhausting the stack.
 inline constexpr size_t kMaxIncludeDepth = 200;
 
+// How many directives one parse may merge. Every line's contribution counts,
+// and an included file's record counts again at every include that merges
+// it, on every level up to the text parsed: so files that include each other
+// repeatedly cannot double the record per level until memory runs out. Real
+// overrides files hold a few hundred directives at most.
+inline constexpr size_t kMaxMergedDirectives = 100000;
+
 // A file by device and inode.
 using FileIdentity = std::pair<dev_t, ino_t>;
 
@@ -50,6 +57,12 @@ struct IncludeChain {
   // Set when the includes nest too deeply, so that only the outermost levels
   // name their file in the message.
   bool tooDeep = false;
+  // Directives merged so far in the whole parse (see kMaxMergedDirectives).
+  size_t merged = 0;
+  // Set when they would come to more than kMaxMergedDirectives: the message
+  // then passes the includes unchanged, for the caller to name the file it
+  // parsed.
+  bool tooMany = false;
 };
 
 // `path` is used unchanged, relative to the working directory. Refused with
@@ -59,7 +72,8 @@ struct IncludeChain {
 // Errors of the included text come back as "Error when parsing included
 // '<path>': <error>". Includes nested more than kMaxIncludeDepth files deep
 // fail with an error text that names the first three files of the chain and
-// the file that was one too many.
+// the file that was one too many. Past kMaxMergedDirectives the error text
+// of the parse that hit the bound comes back as it is.
 ParseResult parseInclude(std::string_view path, const ParserState& state, IncludeChain& chain);
 
 }  // namespace corvane::overrides

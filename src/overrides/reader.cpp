@@ -1,6 +1,7 @@
 #include "overrides/reader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "overrides/conditions.h"
 #include "overrides/gir_directives.h"
@@ -98,6 +99,13 @@ util::Result<load::Overrides> parseOverridesIn(std::string_view text, IncludeCha
     ParseResult r = readDirectiveLine(line, state, chain);
     if (!r) return util::ErrorText{r.error()};
     ParseStep step = std::move(r).value();
+    const size_t entries = load::entryCount(step.overrides);
+    if (entries > kMaxMergedDirectives - chain.merged) {
+      chain.tooMany = true;
+      return util::ErrorText{"The text and its includes come to more than " + std::to_string(kMaxMergedDirectives) +
+                             " directives, counting those of an included file again at every include."};
+    }
+    chain.merged += entries;
     load::mergeInto(result, step.overrides);
     state = std::move(step.state);
   }

@@ -17,7 +17,8 @@
 namespace corvane::overrides {
 
 // Parses a whole text from emptyParserState. Included files that cannot be
-// read and a pkg-config that cannot be started raise std::system_error.
+// read and a pkg-config that cannot be started raise std::system_error. A
+// parse that would merge more than kMaxMergedDirectives directives fails.
 util::Result<load::Overrides> parseOverrides(std::string_view text);
 
 // The same for a text read on its own, as a fuzzer feeds it: an include line

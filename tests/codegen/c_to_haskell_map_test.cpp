@@ -84,6 +84,7 @@ TEST(CToHaskellMap, ConstantsFunctionsAndEnumerations) {
   const C2HMap map = produced({
       {nm("GLib", "MAJOR_VERSION"), constant("GLIB_MAJOR_VERSION")},
       {nm("GLib", "get_user_name"), function("g_get_user_name")},
+      {nm("GLib", "default"), function("g_default")},
       {nm("Gtk", "Align"), enumAPI("GtkAlign", {{"FILL", "GTK_ALIGN_FILL"}, {"fill", "GTK_ALIGN_FILL2"},
                                                 {"\u0130x", "GTK_ALIGN_I"}})},
       {nm("Gtk", "Mode"), flagsAPI("GtkMode", {{"a_b", "GTK_MODE_A_B"}})},
@@ -95,6 +96,8 @@ TEST(CToHaskellMap, ConstantsFunctionsAndEnumerations) {
   const Hyperlink f = ValueIdentifier{"GI.GLib.Functions.getUserName"};
   EXPECT_EQ(map.at(OldFunctionRef{"g_get_user_name"}), f);
   EXPECT_EQ(map.at(FunctionRef{abs("GLib", "get_user_name")}), f);
+  // A reserved word links to the name the wrapper has.
+  EXPECT_EQ(map.at(OldFunctionRef{"g_default"}), Hyperlink(ValueIdentifier{"GI.GLib.Functions.default_"}));
   EXPECT_EQ(map.at(CTypeRef{"GtkAlign"}), Hyperlink(TypeIdentifier{"GI.Gtk.Enums.Align"}));
   EXPECT_EQ(map.at(ConstantRef{"GTK_ALIGN_FILL"}), Hyperlink(ValueIdentifier{"GI.Gtk.Enums.AlignFILL"}));
   // Member names are keys in lower case only; the later of two equal ones wins.

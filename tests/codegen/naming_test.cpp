@@ -60,6 +60,22 @@ TEST(Naming, SanitizeUpperAndLowerNames) {
   EXPECT_THROW(lowerName(nm("Gtk", "")), FatalError);
 }
 
+// Every reserved word of Haskell, and only those, gets a trailing "_" as a
+// function name; method wrappers, named after owner and method, never are one.
+TEST(Naming, FunctionNamesEscapeReservedWords) {
+  for (const char* word : {"case", "class", "data", "default", "deriving", "do", "else", "foreign", "if", "import", "in",
+                           "infix", "infixl", "infixr", "instance", "let", "module", "newtype", "of", "then", "type",
+                           "where"}) {
+    EXPECT_TRUE(isHaskellKeyword(word)) << word;
+    EXPECT_EQ(functionName(nm("Gtk", word)), std::string(word) + "_");
+  }
+  for (const auto& [name, out] : std::vector<std::pair<std::string, std::string>>{
+           {"Type", "type_"}, {"_type", "type_"}, {"type_", "type_"}, {"forall", "forall"}, {"types", "types"},
+           {"Widget_class", "widgetClass"}, {"main_context_default", "mainContextDefault"}}) {
+    EXPECT_EQ(functionName(nm("Gtk", name)), out) << name;
+  }
+}
+
 TEST(Naming, SignalNames) {
   const std::pair<const char*, const char*> cases[] = {
       {"size-allocate", "sizeAllocate"}, {"notify", "notify"}, {"Changed-value", "ChangedValue"},
@@ -75,6 +91,7 @@ TEST(Naming, EscapedArgumentNames) {
       {"_", "_'"},               {"_foo", "_foo"},         {"__x", "__x"},         {"", "_"},
       {"set__value", "set_Value_"}, {"get_", "get__"},     {"set_value", "setValue"}, {"x1_y", "x1Y"},
       {"default", "default_"},   {"when", "when_"},        {"size_of", "sizeOf_"}, {"Type", "type_"},
+      {"class", "class_"},       {"of", "of_"},            {"infixl", "infixl_"},  {"forall", "forall"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(escapedArgCName(in), out) << in;
   const gir::Arg arg{"from_enum", gir::basic(gir::BasicType::TInt), std::nullopt, gir::Direction::DirectionIn,

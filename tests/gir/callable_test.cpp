@@ -169,7 +169,7 @@ TEST(Callback, NameCallableAndCType) {
   EXPECT_EQ(cb.cbCallable.callableDocumentation, cb.cbDocumentation);
   // A declaration's name is never qualified.
   EXPECT_EQ(errorHead("<callback name=\"GLib.Func\"/>", parseCallback),
-            "callback [GLib.Func]\": The name \"GLib.Func\" holds a character other than an ASCII letter, a digit, \"_\" and \"-\".");
+            "callback [GLib.Func]\": The name \"GLib.Func\" holds a character other than an ASCII letter, a digit and \"_\".");
   EXPECT_TRUE(tshow(cb).starts_with("Callback {cbCallable = Callable {returnType = Nothing,")) << tshow(cb);
   EXPECT_TRUE(tshow(cb).ends_with(", cbCType = Just \"GtkFunc\", cbDocumentation = Documentation {rawDocText = Just "
                                   "\"A callback.\", sinceVersion = Just \"3.0\"}}"));

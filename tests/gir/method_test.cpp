@@ -41,9 +41,9 @@ TEST(Function, ExposedNameSymbolAndMovedTo) {
   EXPECT_EQ(fn.fnSymbol, "gtk_foo_full");
   EXPECT_EQ(fn.fnMovedTo, "Gdk.Thing.foo");
   const auto [other, plain] =
-      parsed("<function name=\"f\" shadows=\"a-b\" c:identifier=\"f\">" + kReturnNone + "</function>",
+      parsed("<function name=\"f\" shadows=\"a_b\" c:identifier=\"f\">" + kReturnNone + "</function>",
              parseFunction);
-  EXPECT_EQ(other.name, "a-b");
+  EXPECT_EQ(other.name, "a_b");
   EXPECT_EQ(plain.fnMovedTo, std::nullopt);
   EXPECT_TRUE(tshow(plain).starts_with("Function {fnSymbol = \"f\", fnMovedTo = Nothing, fnCallable = Callable {"));
   // The callable is read before the symbol.

@@ -217,7 +217,7 @@ TEST(Object, FailuresInStepOrder) {
   const std::string badMethod = "<method name=\"m\"/>";
   const std::vector<Case> cases = {
       {"<class/>", "class\": " + missingAttr("name")},
-      {klass("a.b.c", ""), "class [a.b.c]\": The name \"a.b.c\" holds a character other than an ASCII letter, a digit, \"_\" and \"-\"."},
+      {klass("a.b.c", ""), "class [a.b.c]\": The name \"a.b.c\" holds a character other than an ASCII letter, a digit and \"_\"."},
       {klass("C", "", badMethod), "class [C] / method [m]\": No return information found"},
       {klass("C", "parent=\"a.b.c\"", "<constructor name=\"c\"/>"),
        "class [C] / constructor [c]\": No return information found"},

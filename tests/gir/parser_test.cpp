@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "gir/callback.h"
 #include "gir/constant.h"
 #include "gir/enum_flags.h"
 #include "gir/function.h"
 #include "gir/interface.h"
 #include "gir/object.h"
 #include "gir/struct.h"
+#include "gir/union.h"
 #include "gir_fixture.h"
 
 using namespace corvane::gir;
@@ -191,7 +193,8 @@ TEST(Names, ControlCharactersAreParseErrorsNamingTheElement) {
 }
 
 // Names reach generated identifiers, export lists and comments as they are:
-// only ASCII letters, digits, "_" and "-" may be in them.
+// only ASCII letters, digits and "_" may be in them, and "-" in property and
+// signal names.
 TEST(Names, OtherCharactersInNamesAreParseErrorsNamingTheElement) {
   const std::string kNone = "<return-value transfer-ownership=\"none\"><type name=\"none\"/></return-value>";
   const std::string kInt = "<type name=\"gint\"/>";
@@ -213,7 +216,8 @@ TEST(Names, OtherCharactersInNamesAreParseErrorsNamingTheElement) {
     std::function<std::string(const std::string&)> parse;
     std::string head;  // the start of the error text
   };
-  const std::string tail = " holds a character other than an ASCII letter, a digit, \"_\" and \"-\".\n";
+  const std::string tail = " holds a character other than an ASCII letter, a digit and \"_\".\n";
+  const std::string dashedTail = " holds a character other than an ASCII letter, a digit, \"_\" and \"-\".\n";
   const std::vector<Case> cases = {
       {"function", fn("name=\"x.y\""), errorOf(parseFunction),
        "Error when parsing \"function [x.y]\": The name \"x.y\"" + tail},
@@ -233,9 +237,9 @@ TEST(Names, OtherCharactersInNamesAreParseErrorsNamingTheElement) {
       {"constant", "<constant name=\"C\u00E9\" value=\"1\" c:type=\"C\">" + kInt + "</constant>", errorOf(parseConstant),
        "Error when parsing \"constant [C\u00E9]\": The name \"C\\233\"" + tail},
       {"property", cls("<property name=\"p'\">" + kInt + "</property>"), errorOf(parseObject),
-       "Error when parsing \"class [C] / property [p']\": The name \"p'\"" + tail},
+       "Error when parsing \"class [C] / property [p']\": The name \"p'\"" + dashedTail},
       {"signal", cls("<glib:signal name=\"s.t\">" + kNone + "</glib:signal>"), errorOf(parseObject),
-       "Error when parsing \"class [C] / signal [s.t]\": The name \"s.t\"" + tail},
+       "Error when parsing \"class [C] / signal [s.t]\": The name \"s.t\"" + dashedTail},
       {"method", cls("<method name=\"m*/\" c:identifier=\"m\">" + kNone + "</method>"), errorOf(parseObject),
        "Error when parsing \"class [C] / method [m*/]\": The name \"m*/\"" + tail},
       {"field", "<record name=\"R\" c:type=\"R\"><field name=\"x.y\">" + kInt + "</field></record>",
@@ -248,10 +252,11 @@ TEST(Names, OtherCharactersInNamesAreParseErrorsNamingTheElement) {
     EXPECT_TRUE(text.find(c.head) != std::string::npos) << c.what << ": " << text;
   }
 
-  // What keeps working: "-" and digits, the variadic parameter, qualified
-  // names where a GIR refers to another declaration.
+  // What keeps working: digits, "-" in property and signal names, the
+  // variadic parameter, qualified names where a GIR refers to another
+  // declaration.
   EXPECT_EQ(errorOf(parseFunction)(fn("name=\"f2_x\"", "<parameters><parameter name=\"...\" transfer-ownership=\"none\">" + kInt + "</parameter>"
-                                                      "<parameter name=\"a-1\" transfer-ownership=\"none\">" + kInt + "</parameter></parameters>")),
+                                                      "<parameter name=\"a_1\" transfer-ownership=\"none\">" + kInt + "</parameter></parameters>")),
             "parsed");
   EXPECT_EQ(errorOf(parseObject)(
                 "<class name=\"C\" parent=\"GObject.Object\" glib:type-name=\"TC\" glib:get-type=\"t_c_get_type\">"
@@ -262,4 +267,82 @@ TEST(Names, OtherCharactersInNamesAreParseErrorsNamingTheElement) {
   EXPECT_EQ(errorOf(parseInterface)("<interface name=\"I\" glib:type-name=\"TI\" glib:get-type=\"t_i_get_type\">"
                                     "<prerequisite name=\"GObject.Object\"/></interface>"),
             "parsed");
+}
+
+// "-" belongs to property and signal names alone; an empty name fails for
+// every element, and a parameter name cannot start with a digit, as each
+// would make a broken Haskell identifier.
+TEST(Names, DashesEmptyNamesAndLeadingDigitsAreParseErrorsNamingTheElement) {
+  const std::string kNone = "<return-value transfer-ownership=\"none\"><type name=\"none\"/></return-value>";
+  const std::string kInt = "<type name=\"gint\"/>";
+  const auto errorOf = [](const auto& parser) {
+    return std::function<std::string(const std::string&)>([parser](const std::string& xml) {
+      const auto r = run(xml, parser);
+      return r.ok() ? std::string("parsed") : r.error();
+    });
+  };
+  const auto cls = [](const std::string& name, const std::string& body) {
+    return "<class name=\"" + name + "\" glib:type-name=\"TC\" glib:get-type=\"t_c_get_type\">" + body + "</class>";
+  };
+  const auto fn = [&](const std::string& name, const std::string& body) {
+    return "<function name=\"" + name + "\" c:identifier=\"f\">" + body + kNone + "</function>";
+  };
+  const auto param = [&](const std::string& n) {
+    return fn("f", "<parameters><parameter name=\"" + n + "\" transfer-ownership=\"none\">" + kInt + "</parameter></parameters>");
+  };
+  struct Element {
+    std::string what;
+    std::function<std::string(const std::string&)> xml;  // of the element with this name
+    std::function<std::string(const std::string&)> parse;
+    std::string pathHead;  // the element path up to the named element
+    std::string path;      // its description, without the name
+  };
+  const std::vector<Element> elements = {
+      {"constant", [&](const std::string& n) { return "<constant name=\"" + n + "\" value=\"1\" c:type=\"C\">" + kInt + "</constant>"; },
+       errorOf(parseConstant), "", "constant"},
+      {"function", [&](const std::string& n) { return fn(n, ""); }, errorOf(parseFunction), "", "function"},
+      {"method", [&](const std::string& n) { return cls("C", "<method name=\"" + n + "\" c:identifier=\"m\">" + kNone + corvane::gir::testing::kSelf + "</method>"); },
+       errorOf(parseObject), "class [C] / ", "method"},
+      {"record", [](const std::string& n) { return "<record name=\"" + n + "\" c:type=\"R\"/>"; }, errorOf(parseStruct), "", "record"},
+      {"union", [](const std::string& n) { return "<union name=\"" + n + "\" c:type=\"U\"/>"; }, errorOf(parseUnion), "", "union"},
+      {"enumeration", [](const std::string& n) { return "<enumeration name=\"" + n + "\" c:type=\"E\"/>"; }, errorOf(parseEnum), "",
+       "enumeration"},
+      {"member",
+       [](const std::string& n) {
+         return "<bitfield name=\"F\" c:type=\"F\"><member name=\"" + n + "\" value=\"1\" c:identifier=\"F_A\"/></bitfield>";
+       },
+       errorOf(parseFlags), "bitfield [F] / ", "member"},
+      {"callback", [&](const std::string& n) { return "<callback name=\"" + n + "\" c:type=\"CB\">" + kNone + "</callback>"; },
+       errorOf(parseCallback), "", "callback"},
+      {"field", [&](const std::string& n) { return "<record name=\"R\" c:type=\"R\"><field name=\"" + n + "\">" + kInt + "</field></record>"; },
+       errorOf(parseStruct), "record [R] / ", "field"},
+      {"parameter", param, errorOf(parseFunction), "function [f] / parameters / ", "parameter"},
+      {"class", [&](const std::string& n) { return cls(n, ""); }, errorOf(parseObject), "", "class"},
+      {"interface",
+       [](const std::string& n) { return "<interface name=\"" + n + "\" glib:type-name=\"TI\" glib:get-type=\"t_i_get_type\"/>"; },
+       errorOf(parseInterface), "", "interface"},
+      {"property", [&](const std::string& n) { return cls("C", "<property name=\"" + n + "\">" + kInt + "</property>"); },
+       errorOf(parseObject), "class [C] / ", "property"},
+      {"signal", [&](const std::string& n) { return cls("C", "<glib:signal name=\"" + n + "\">" + kNone + "</glib:signal>"); },
+       errorOf(parseObject), "class [C] / ", "signal"},
+  };
+  const auto head = [](const Element& e, const std::string& name, const std::string& message) {
+    return "Error when parsing \"" + e.pathHead + e.path + " [" + name + "]\": " + message + "\n";
+  };
+  for (const Element& e : elements) {
+    EXPECT_EQ(e.parse(e.xml("ok_1")), "parsed") << e.what;
+    EXPECT_TRUE(e.parse(e.xml("")).starts_with(head(e, "", "The name is empty."))) << e.what << ": " << e.parse(e.xml(""));
+    const std::string dashed = e.parse(e.xml("a-b"));
+    if (e.what == "property" || e.what == "signal") {
+      EXPECT_EQ(dashed, "parsed") << e.what;
+    } else {
+      EXPECT_TRUE(dashed.starts_with(head(
+          e, "a-b", "The name \"a-b\" holds a character other than an ASCII letter, a digit and \"_\".")))
+          << e.what << ": " << dashed;
+    }
+  }
+  EXPECT_TRUE(errorOf(parseFunction)(param("1st"))
+                  .starts_with("Error when parsing \"function [f] / parameters / parameter [1st]\": "
+                               "The parameter name \"1st\" starts with a digit.\n"));
+  EXPECT_EQ(errorOf(parseFunction)(param("_1st")), "parsed");
 }

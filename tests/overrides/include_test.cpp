@@ -189,6 +189,34 @@ TEST_F(Include, FilesIncludedAgainMergeTheirRecordAgainAndAreParsedOnce) {
   EXPECT_EQ(fake.calls().size(), 1u);
 }
 
+// A list of rules, unlike the sets, grows with every include that merges it:
+// files including the next one twice over a single rule would double it per
+// level. Past kMaxMergedDirectives directives merged the parse ends, with an
+// error text that no include wraps.
+TEST_F(Include, MergedDirectivesEndAtTheBoundWithOneUnwrappedError) {
+  const std::string tooMany = "The text and its includes come to more than 100000 directives, counting those of an "
+                              "included file again at every include.";
+  const auto doubling = [](int levels) {
+    file("d" + std::to_string(levels) + ".ovr", "delete-attr GModule@namespace/Module@record glib:get-type\n");
+    for (int i = levels - 1; i >= 0; --i) {
+      const std::string next = "include d" + std::to_string(i + 1) + ".ovr\n";
+      file("d" + std::to_string(i) + ".ovr", next + next);
+    }
+  };
+  doubling(10);
+  const auto shallow = parseOverrides("include d0.ovr");
+  ASSERT_TRUE(shallow) << shallow.error();
+  EXPECT_EQ(shallow.value().girFixups.size(), 1024u);
+  doubling(64);
+  EXPECT_EQ(error("include d0.ovr"), tooMany);
+
+  // Every line counts: a text of exactly the bound parses, one more fails.
+  std::string text;
+  for (size_t i = 0; i < kMaxMergedDirectives; ++i) text += "delete-node n\n";
+  ASSERT_TRUE(parseOverrides(text));
+  EXPECT_EQ(error(text + "namespace N\nseal S\n"), tooMany);
+}
+
 // A file parsed near the top, included again where its own includes would
 // nest too deeply, fails as it would when read afresh.
 TEST_F(Include, ARememberedFileIncludedDeeperStillRespectsTheLimit) {

@@ -52,7 +52,7 @@ void genCCallableWrapper(CodeGen& cg, const gir::Name& name, const std::string& 
   cg.line("foreign import ccall \"" + symbol + "\" " + hImport + " :: ");
   cg.indent([&] { writeImportTypes(cg, adjusted); });
   cg.blank();
-  doc::deprecatedPragma(cg, codegen::lowerName(name), callable.callableDeprecated);
+  doc::deprecatedPragma(cg, codegen::functionName(name), callable.callableDeprecated);
   doc::writeDocumentation(cg, doc::RelativeDocPosition::DocBeforeSymbol, callable.callableDocumentation);
   genCallableBody(cg, name, KnownForeignSymbol{hImport}, adjusted, marshal::ExposeClosures::WithoutClosures);
 }

@@ -98,7 +98,7 @@ void writeBody(CodeGen& cg, const gir::Name& name, const ForeignSymbol& symbol, 
 }  // namespace
 
 std::string wrapperName(const gir::Name& name, const ForeignSymbol& symbol) {
-  if (std::holds_alternative<KnownForeignSymbol>(symbol)) return codegen::lowerName(name);
+  if (std::holds_alternative<KnownForeignSymbol>(symbol)) return codegen::functionName(name);
   return util::modifyQualified([](const std::string& n) { return codegen::callbackDynamicWrapper(n); },
                                codegen::upperName(name));
 }

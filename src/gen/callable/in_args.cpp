@@ -41,7 +41,7 @@ void bindLength(CodeGen& cg, const std::string& target, const Arg& array) {
 
 void bindInArrayLengths(CodeGen& cg, const gir::Name& name, const gir::Callable& callable,
                         const std::vector<Arg>& hInArgs) {
-  const std::string label = name.namespace_ + "." + codegen::lowerName(name);
+  const std::string label = name.namespace_ + "." + codegen::functionName(name);
   // Only arrays the wrapper takes count: the length is bound from the first
   // of them in this order even when an array it does not take comes earlier.
   std::map<Arg, Arg> previousOfLength;

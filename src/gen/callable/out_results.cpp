@@ -98,7 +98,7 @@ std::optional<std::string> convertResult(CodeGen& cg, const gir::Name& name, con
     return convertIfNonNull(cg, "result",
                             [&](const std::string& var) { return unmarshalResultValue(cg, callable, nameMap, var); });
   }
-  if (nullable) cg.line("checkUnexpectedReturnNULL \"" + codegen::lowerName(name) + "\" result");
+  if (nullable) cg.line("checkUnexpectedReturnNULL \"" + codegen::functionName(name) + "\" result");
   return unmarshalResultValue(cg, callable, nameMap, "result");
 }
 

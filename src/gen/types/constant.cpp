@@ -1,6 +1,8 @@
 #include "gen/types/constant.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "codegen/symbol_naming.h"
@@ -39,14 +41,23 @@ size_t digitRun(std::string_view v, size_t pos, std::string_view digits) {
 
 constexpr std::string_view kDecimal = "0123456789";
 
-// An integer literal of Haskell, with an optional minus sign: decimal,
-// hexadecimal (0x) or octal (0o).
-bool isIntegerLiteral(std::string_view v) {
-  if (v.starts_with('-')) v.remove_prefix(1);
-  if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
-    return digitRun(v, 2, "0123456789abcdefABCDEF") == v.size() - 2;
-  if (v.size() > 2 && v[0] == '0' && (v[1] == 'o' || v[1] == 'O')) return digitRun(v, 2, "01234567") == v.size() - 2;
-  return !v.empty() && digitRun(v, 0, kDecimal) == v.size();
+// The Haskell literal of an integer literal of C, with an optional minus
+// sign: decimal, hexadecimal (0x) or, with a leading zero, octal, which Haskell
+// writes with 0o ("017" is 15 in C and in the typelib; Haskell would read 17).
+// Nothing for any other text, "0o17" included.
+std::optional<std::string> integerLiteral(std::string_view v) {
+  const std::string_view sign = v.starts_with('-') ? "-" : "";
+  const std::string_view digits = v.substr(sign.size());
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    if (digitRun(digits, 2, "0123456789abcdefABCDEF") != digits.size() - 2) return std::nullopt;
+    return std::string(v);
+  }
+  if (digits.size() > 1 && digits[0] == '0') {
+    if (digitRun(digits, 1, "01234567") != digits.size() - 1) return std::nullopt;
+    return std::string(sign) + "0o" + std::string(digits.substr(1));
+  }
+  if (digits.empty() || digitRun(digits, 0, kDecimal) != digits.size()) return std::nullopt;
+  return std::string(v);
 }
 
 // A floating-point literal of Haskell, with an optional minus sign: digits,
@@ -75,8 +86,9 @@ bool isFloatLiteral(std::string_view v) {
 }
 
 std::string integerValue(const std::string& v) {
-  if (!isIntegerLiteral(v)) unparsableValue("integer", v);
-  return v;
+  std::optional<std::string> literal = integerLiteral(v);
+  if (!literal) unparsableValue("integer", v);
+  return std::move(*literal);
 }
 
 // The character literal of a value that is one character.

@@ -19,7 +19,7 @@ void genFunction(CodeGen& cg, const gir::Name& name, const gir::Function& functi
         },
         [&] {
           genCCallableWrapper(cg, name, function.fnSymbol, function.fnCallable);
-          const std::string wrapper = codegen::lowerName(name);
+          const std::string wrapper = codegen::functionName(name);
           cg.export_(codegen::NamedSubsection{codegen::NamedSection::MethodSection, wrapper}, wrapper);
         });
   });

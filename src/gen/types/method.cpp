@@ -87,7 +87,7 @@ void genMethod(CodeGen& cg, const gir::Name& typeName, const gir::Method& method
   const gir::Name wrapperName{typeName.namespace_, typeName.name + "_" + method.methodName.name};
   genCCallableWrapper(cg, wrapperName, method.methodSymbol, adjusted.methodCallable);
   cg.export_(codegen::NamedSubsection{codegen::NamedSection::MethodSection, codegen::lowerName(method.methodName)},
-             codegen::lowerName(wrapperName));
+             codegen::functionName(wrapperName));
   cg.cppIf(codegen::CPPOverloading{}, [&] { genMethodInfo(cg, typeName, adjusted); });
 }
 

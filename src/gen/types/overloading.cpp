@@ -83,7 +83,7 @@ void fromLabelInstance(CodeGen& cg, const std::string& head, const std::string& 
 
 // The name of the wrapper function of the owner's method.
 std::string wrapperName(const gir::Name& owner, const gir::Method& method) {
-  return codegen::lowerName(gir::Name{method.methodName.namespace_, owner.name + "_" + method.methodName.name});
+  return codegen::functionName(gir::Name{method.methodName.namespace_, owner.name + "_" + method.methodName.name});
 }
 
 }  // namespace

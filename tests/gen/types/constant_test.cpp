@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ConstantCase{"Int", gir::basic(BasicType::TInt), "2", "pattern Some_value = 2 :: Int32\n"},
         ConstantCase{"HexLiteral", gir::basic(BasicType::TUInt64), "0xFF", "pattern Some_value = 0xFF :: Word64\n"},
+        // A leading zero makes C octal: 017 is 15, as the typelib holds it.
+        ConstantCase{"OctalLiteral", gir::basic(BasicType::TInt), "017", "pattern Some_value = 0o17 :: Int32\n"},
+        ConstantCase{"ZeroStaysDecimal", gir::basic(BasicType::TInt), "0", "pattern Some_value = 0 :: Int32\n"},
         ConstantCase{"Double", gir::basic(BasicType::TDouble), "-3.5e-2", "pattern Some_value = -3.5e-2 :: Double\n"},
         ConstantCase{"NegativeInt64", gir::basic(BasicType::TInt64), "-9223372036854775808",
                      "pattern Some_value = -9223372036854775808 :: Int64\n"},
@@ -83,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConstantCase{"NegativeEnumInParentheses", gir::interfaceType("Test", "Mode"), "-3",
                      "pattern Some_value <- (fromEnum -> (-3)) :: Test.Enums.Mode where\n"
                      "    Some_value = toEnum (-3) :: Test.Enums.Mode\n"},
+        ConstantCase{"NegativeOctalEnum", gir::interfaceType("Test", "Mode"), "-010",
+                     "pattern Some_value <- (fromEnum -> (-0o10)) :: Test.Enums.Mode where\n"
+                     "    Some_value = toEnum (-0o10) :: Test.Enums.Mode\n"},
         ConstantCase{"Flags", gir::interfaceType("Test", "Bits"), "5",
                      "pattern Some_value <- (gflagsToWord -> (5 :: Word64)) :: [Test.Flags.Bits] where\n"
                      "    Some_value = wordToGFlags (5 :: Word64) :: [Test.Flags.Bits]\n"}));
@@ -117,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "Not implemented: Could not parse integer \"1 :: Int; injected = 1\""},
         FailureCase{"IntCSuffix", gir::basic(BasicType::TUInt64), "0xFFull",
                     "Not implemented: Could not parse integer \"0xFFull\""},
+        // Integer forms C does not read.
+        FailureCase{"HaskellOctal", gir::basic(BasicType::TInt), "0o17",
+                    "Not implemented: Could not parse integer \"0o17\""},
+        FailureCase{"OctalWithEight", gir::basic(BasicType::TInt), "018",
+                    "Not implemented: Could not parse integer \"018\""},
+        FailureCase{"HexWithoutDigits", gir::basic(BasicType::TInt), "0x",
+                    "Not implemented: Could not parse integer \"0x\""},
         FailureCase{"IntEmpty", gir::basic(BasicType::TInt), "", "Not implemented: Could not parse integer \"\""},
         FailureCase{"DoubleWithoutFraction", gir::basic(BasicType::TDouble), "1.",
                     "Not implemented: Could not parse floating-point number \"1.\""},

@@ -173,5 +173,26 @@ TEST(GenFunction, WrappedFailedAndMovedFunctions) {
   EXPECT_TRUE(gen(function("t_foo_bar", "Other.foo_bar")).moduleCode.empty());
 }
 
+// A namespace function whose Haskell name is a reserved word gets a trailing
+// "_" wherever the name is written, and so does an argument named so; the
+// C symbol stays.
+TEST(GenFunction, KeywordNamesGetATrailingUnderscore) {
+  APIMap apis;
+  gir::Function f = function("t_default");
+  f.fnCallable.args = {Arg{"class", gir::basic(gir::BasicType::TInt), std::nullopt, Direction::DirectionIn, false, {},
+                           gir::Scope::ScopeTypeInvalid, -1, -1, false, false, gir::Transfer::TransferNothing}};
+  f.fnCallable.returnType = gir::basic(gir::BasicType::TUTF8);
+  f.fnCallable.callableDeprecated = gir::DeprecationInfo{"1.0", std::nullopt};
+  apis.emplace(nm("T", "default"), load::APIFunction{f});
+  const ModuleInfo m = genIn(apis, nm("T", "default"), [&](CodeGen& cg) { genFunction(cg, nm("T", "default"), f); });
+  const std::string t = text(m);
+  EXPECT_TRUE(contains(t, "foreign import ccall \"t_default\" t_default :: \n")) << t;
+  EXPECT_TRUE(contains(t, "{-# DEPRECATED default_ ")) << t;
+  EXPECT_TRUE(contains(t, "\ndefault_ ::\n")) << t;
+  EXPECT_TRUE(contains(t, "\ndefault_ class_ = liftIO $ do\n")) << t;
+  EXPECT_TRUE(contains(t, "checkUnexpectedReturnNULL \"default_\" result")) << t;
+  EXPECT_EQ(exportSymbols(m), std::vector<std::string>{"default_"});
+}
+
 }  // namespace
 }  // namespace corvane::gen
