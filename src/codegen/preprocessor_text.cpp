@@ -11,8 +11,9 @@ namespace corvane::codegen {
 namespace {
 
 // The object-like macros that are defined whatever the package: the
-// preprocessor's built-in ones, those `ghc -E -v` shows its preprocessor call
-// define (with -dM) and GHC's optional ones, Cabal's fixed ones and the
+// preprocessor's built-in ones, those its call by GHC defines (`gcc -dM` with
+// the flags that `ghc -E -v` shows) and those GHC adds under other options
+// (instruction sets, the LLVM back end, Haddock), Cabal's fixed ones and the
 // generated modules' own.
 constexpr std::array<std::string_view, 40> kFixedMacros = {
     // Built into the preprocessor.
