@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Has scripts/check-haskell.sh check a small module tree written here: the
-# tree as written must pass; with a raw carriage return, a trailing backslash
-# or "/*" in a comment of a module it must fail naming exactly those modules;
-# with an import of a module nobody writes, or a {-# SOURCE #-} import of a
-# module without a boot module, it must fail naming both.
+# tree as written must pass; with a raw carriage return followed by code, a
+# trailing backslash, "/*", a name of a macro or "-}" in a comment of a module
+# it must fail naming exactly those modules; with an import of a module nobody
+# writes, or a {-# SOURCE #-} import of a module without a boot module, it
+# must fail naming both. Then the modules that corvane generates from the
+# fixture tests/fixtures/typelib/Corvanedoc-1.0.gir, whose texts would break
+# them but for the comment guard and the escapes of string literals (lone
+# carriage returns, CRLF, trailing backslashes, "/*", macro names, "{-" and
+# "-}"), must pass.
 #
 # Usage: scripts/check-haskell-selftest.sh
+#   CORVANE names the corvane binary (default: build/corvane, built first
+#   when missing).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -45,15 +52,15 @@ write_tree() {
   module Plain "" "" >"$ns/Plain.hs"
 }
 
-# Runs the check on the tree; succeeds when its status is $1 and its output
-# holds every line after.
-expect() {
-  local want=$1 status line
-  shift
-  KEEP=$tree REUSE=1 "$root/scripts/check-haskell.sh" Foo-1.0 >"$work/log" 2>&1 && status=0 || status=1
+# Runs the check on the namespace $1 of the folder $2; succeeds when its
+# status is $3 and its output holds every line after.
+expect_in() {
+  local nsver=$1 dir=$2 want=$3 status line
+  shift 3
+  KEEP=$dir REUSE=1 "$root/scripts/check-haskell.sh" "$nsver" >"$work/log" 2>&1 && status=0 || status=1
   if [ "$status" -ne "$want" ]; then
     cat "$work/log"
-    echo "check-haskell.sh exited with status $status on the self-test tree, not $want" >&2
+    echo "check-haskell.sh exited with status $status on $nsver, not $want" >&2
     exit 1
   fi
   for line in "$@"; do
@@ -61,14 +68,26 @@ expect() {
   done
 }
 
+# The same on the self-test tree.
+expect() { expect_in Foo-1.0 "$tree" "$@"; }
+
 write_tree
+expect 0
+
+# What the comment guard writes: a lone carriage return followed by comment
+# text, in a line comment and in a block comment, and CRLF line ends.
+module GuardedCarriageReturn $'\r-- injected :: Int\r-- injected = 1\r\n-- CRLF' \
+  $'{-  block\r    injected = 1\r\n-}' >"$ns/GuardedCarriageReturn.hs"
 expect 0
 
 module CarriageReturn $'\rinjected :: Int\rinjected = 1' "" >"$ns/CarriageReturn.hs"
 module Backslash ' The separator, \' "" >"$ns/Backslash.hs"
 module CComment ' Matches src/*.c' "-- and */" >"$ns/CComment.hs"
-expect 1 "FAIL Foo-1.0/GI/Foo/Backslash.hs" "FAIL Foo-1.0/GI/Foo/CComment.hs" "FAIL Foo-1.0/GI/Foo/CarriageReturn.hs"
-[ "$(grep -c '^FAIL ' "$work/log")" -eq 3 ] || { cat "$work/log"; echo "more modules failed than planted" >&2; exit 1; }
+module Macro ' At __LINE__ of __FILE__' "" >"$ns/Macro.hs"
+module BlockComment "" "{- the id -} of the source -}" >"$ns/BlockComment.hs"
+expect 1 "FAIL Foo-1.0/GI/Foo/Backslash.hs" "FAIL Foo-1.0/GI/Foo/CComment.hs" "FAIL Foo-1.0/GI/Foo/CarriageReturn.hs" \
+         "FAIL Foo-1.0/GI/Foo/Macro.hs" "FAIL Foo-1.0/GI/Foo/BlockComment.hs"
+[ "$(grep -c '^FAIL ' "$work/log")" -eq 5 ] || { cat "$work/log"; echo "more modules failed than planted" >&2; exit 1; }
 
 write_tree
 module Imports "" $'import qualified GI.Foo.Missing as Missing\nimport {-# SOURCE #-} qualified GI.Foo.Base as Base' \
@@ -76,4 +95,13 @@ module Imports "" $'import qualified GI.Foo.Missing as Missing\nimport {-# SOURC
 expect 1 "Foo-1.0/GI/Foo/Imports.hs: imports GI.Foo.Missing, which neither Foo-1.0 nor its dependencies write" \
          "Foo-1.0/GI/Foo/Imports.hs: imports GI.Foo.Base with {-# SOURCE #-}, which has no boot module"
 
-echo "check-haskell.sh passes the self-test tree and fails on each fault planted in it"
+corvane=${CORVANE:-"$root/build/corvane"}
+[ -x "$corvane" ] || "$root/scripts/build.sh" "$root/build"
+mkdir -p "$work/typelib" "$work/fixture"
+g-ir-compiler "$root/tests/fixtures/typelib/Corvanedoc-1.0.gir" -o "$work/typelib/Corvanedoc-1.0.typelib"
+CORVANE_GIR_SEARCH_PATH="$root/tests/fixtures/typelib" CORVANE_TYPELIB_SEARCH_PATH="$work/typelib" \
+  "$corvane" generate Corvanedoc 1.0 -o "$work/fixture/Corvanedoc-1.0" >/dev/null
+: >"$work/fixture/Corvanedoc-1.0.deps"
+expect_in Corvanedoc-1.0 "$work/fixture" 0
+
+echo "check-haskell.sh passes the self-test tree and the fixture's modules and fails on each fault planted in the tree"

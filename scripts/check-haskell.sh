@@ -11,8 +11,11 @@
 #    namespaces asked for, with the binding packages' default extensions and
 #    CPP on, once with the overloading support switched on and once off. The
 #    C preprocessor must pass every line on unchanged but for the directives
-#    and the branches not taken: no line joined, split, emptied or cut short
-#    by a comment, no macro expanded.
+#    and the branches not taken: no line joined, emptied or cut short by a
+#    comment, no macro expanded. Lines are counted as it counts them (a lone
+#    carriage return ends one too); text after a lone carriage return, which
+#    GHC reading the file would not see as a new line, must be comment text
+#    in what GHC reads.
 # 3. GHC parses the result.
 #
 # The runtime library of the bindings is not installed here, so GHC cannot go

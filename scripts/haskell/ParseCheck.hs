@@ -5,9 +5,12 @@
 -- Prints every file that fails with the reasons and exits with status 1 when
 -- there is one. A file fails when the C preprocessor rejects it, when the
 -- preprocessor changes any of its lines other than by leaving out the
--- directives and the branches not taken (a line joined to the next, split,
--- emptied, shortened by a comment, or holding a macro that expands), or when
--- GHC does not parse the result.
+-- directives and the branches not taken (a line joined to the next, emptied,
+-- shortened by a comment, or holding a macro that expands), when text after a
+-- lone carriage return, where the preprocessor ends a line but GHC reading the
+-- file would not, is not comment text in what GHC sees, or when GHC does not
+-- parse the result. Lines are counted as the preprocessor counts them: a line
+-- feed, a carriage return and line feed, or a lone carriage return ends one.
 module Main (main) where
 
 import Control.Monad (forM, forM_, when)
@@ -23,8 +26,8 @@ import GHC.Driver.Pipeline (preprocess)
 import GHC.Driver.Session (DynFlags)
 import GHC.Driver.Types (HscEnv)
 import qualified GHC.Parser as Parser
-import GHC.Parser.Lexer (ParseResult (..), getErrorMessages, mkPState, unP)
-import GHC.Types.SrcLoc (mkRealSrcLoc)
+import GHC.Parser.Lexer (ParseResult (..), Token (..), getErrorMessages, lexTokenStream, mkPState, unP)
+import GHC.Types.SrcLoc (GenLocated (..), Located, SrcSpan (..), mkRealSrcLoc, realSrcSpanStart, srcLocLine)
 import GHC.Utils.Error (ErrorMessages, pprErrMsgBagWithLoc)
 import GHC.Utils.Outputable (showSDoc, vcat)
 import System.Directory (getTemporaryDirectory, removeFile)
@@ -51,27 +54,60 @@ check libdir flags files = do
     env <- getSession
     liftIO $ do
       pres <- forM files $ \file -> (,) file <$> preprocess env file Nothing Nothing
-      sources <- forM [file | (file, Right _) <- pres] $ \file -> (,) file . sourceLines <$> B.readFile file
+      split <- forM [file | (file, Right _) <- pres] $ \file -> (,) file . preprocessorLines <$> B.readFile file
+      let sources = [(file, map fst ls) | (file, ls) <- split]
+          sourceOf = Map.fromList sources
+          afterCROf = Map.fromList [(file, [n | (n, (_, True)) <- zip [1 ..] ls]) | (file, ls) <- split]
       expected <- takenLines env sources
-      let sourceOf = Map.fromList sources
       fmap concat $ forM pres $ \(file, pre) -> case pre of
         Left errs -> report dflags file errs
         Right (fileFlags, ppFile) -> do
           output <- outputLines <$> B.readFile ppFile
-          let changed = changedLines file (Map.findWithDefault [] file sourceOf)
-                                     (Map.findWithDefault Set.empty file expected) output
+          let taken = Map.findWithDefault Set.empty file expected
+              changed = changedLines file (Map.findWithDefault [] file sourceOf) taken output
+          buf <- hGetStringBuffer ppFile
+          let start = mkRealSrcLoc (mkFastString file) 1 1
+              afterCR = filter (`Set.member` taken) (Map.findWithDefault [] file afterCROf)
+              code
+                | null afterCR = []
+                | otherwise = case lexTokenStream buf start fileFlags of
+                    POk _ tokens -> codeAfterCR file afterCR tokens
+                    PFailed _ -> []
           if not (null changed)
-            then do
-              putStrLn ("FAIL " ++ file)
-              putStrLn ("the C preprocessor changes these lines:\n" ++ unlines (take 5 changed))
-              return [file]
-            else do
-              buf <- hGetStringBuffer ppFile
-              let start = mkRealSrcLoc (mkFastString file) 1 1
-              case unP Parser.parseModule (mkPState fileFlags buf start) of
+            then failWith file "the C preprocessor changes these lines:" changed
+            else if not (null code)
+              then failWith file "after a lone carriage return, which ends a line for the C preprocessor only, comes code:" code
+              else case unP Parser.parseModule (mkPState fileFlags buf start) of
                 POk _ _ -> return []
                 PFailed st -> report fileFlags file (getErrorMessages st fileFlags)
   when (not (null failed)) exitFailure
+
+failWith :: FilePath -> String -> [String] -> IO [FilePath]
+failWith file what descriptions = do
+  putStrLn ("FAIL " ++ file)
+  putStrLn (what ++ "\n" ++ unlines (take 5 descriptions))
+  return [file]
+
+-- The lines among the given ones (each the start of a piece that follows a
+-- lone carriage return) on which GHC sees a token that is no comment,
+-- described one a line. GHC itself does not end a line at a lone carriage
+-- return, so such a piece is meant to be comment text: the rest of a line
+-- comment, now one of its own, or part of a block comment.
+codeAfterCR :: FilePath -> [Int] -> [Located Token] -> [String]
+codeAfterCR file afterCR tokens =
+  [file ++ ":" ++ show n ++ ": begins with " ++ show t | n <- afterCR, Just t <- [Map.lookup n firstCode]]
+  where
+    firstCode = Map.fromListWith (\_ first -> first)
+      [(srcLocLine (realSrcSpanStart r), t) | L (RealSrcSpan r _) t <- tokens, not (isComment t)]
+    isComment t = case t of
+      ITlineComment _ -> True
+      ITblockComment _ -> True
+      ITdocCommentNext _ -> True
+      ITdocCommentPrev _ -> True
+      ITdocCommentNamed _ -> True
+      ITdocSection _ _ -> True
+      ITdocOptions _ -> True
+      _ -> False
 
 report :: DynFlags -> FilePath -> ErrorMessages -> IO [FilePath]
 report dflags file errs = do
@@ -165,7 +201,21 @@ changedLines file source taken output =
         Nothing -> "nothing"
         Just ts -> unwords (map (show . B.unpack) (reverse ts))
 
--- The lines of a file, cut at line feeds only.
+-- The lines of a file as the C preprocessor reads them: ended by a line feed,
+-- a carriage return and line feed, or a lone carriage return; each with
+-- whether a lone carriage return ended the line before it.
+preprocessorLines :: B.ByteString -> [(B.ByteString, Bool)]
+preprocessorLines = go False
+  where
+    go afterCR text = case B.findIndex (\c -> c == '\n' || c == '\r') text of
+      _ | B.null text -> []
+      Nothing -> [(text, afterCR)]
+      Just i
+        | B.index text i == '\n' -> (B.take i text, afterCR) : go False (B.drop (i + 1) text)
+        | B.isPrefixOf (B.pack "\r\n") (B.drop i text) -> (B.take i text, afterCR) : go False (B.drop (i + 2) text)
+        | otherwise -> (B.take i text, afterCR) : go True (B.drop (i + 1) text)
+
+-- The lines of the preprocessor's output, cut at line feeds.
 sourceLines :: B.ByteString -> [B.ByteString]
 sourceLines text = case B.split '\n' text of
   ls | not (null ls) && B.null (last ls) -> init ls

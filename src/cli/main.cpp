@@ -11,8 +11,10 @@
 #include "codegen/project_info.h"
 #include "setup/binding.h"
 #include "setup/compat.h"
+#include "setup/package_id.h"
 #include "util/errors.h"
 #include "util/files.h"
+#include "util/show.h"
 #include "util/unicode.h"
 
 namespace {
@@ -65,6 +67,30 @@ struct Arguments {
   std::optional<std::string> packageVersion;
 };
 
+const char* const kPackageNameRule =
+    "components of ASCII letters and digits joined by \"-\", each holding a letter";
+const char* const kPackageVersionRule =
+    "numbers of at most nine digits joined by \".\", without leading zeros";
+
+// A package name or version as the command line gives it, checked: it goes
+// into generated comments and string literals. `what` names it, `hint` says
+// how to give another.
+void checkPackageText(bool ok, const std::string& what, const std::string& text, const char* kind,
+                      const char* rule, const std::string& hint = "") {
+  if (!ok) {
+    throw UsageError{what + " " + corvane::util::quoteString(text) + " is not a package " + kind + " (" + rule + ")" +
+                     hint};
+  }
+}
+
+void checkPackageName(const std::string& name, const std::string& what, const std::string& hint = "") {
+  checkPackageText(corvane::setup::isPackageName(name), what, name, "name", kPackageNameRule, hint);
+}
+
+void checkPackageVersion(const std::string& version, const std::string& what, const std::string& hint = "") {
+  checkPackageText(corvane::setup::isPackageVersion(version), what, version, "version", kPackageVersionRule, hint);
+}
+
 // The options and positional words of generate, modules and setup; `writes`
 // allows the options of the commands that write files.
 Arguments parseArguments(const std::vector<std::string>& words, bool writes) {
@@ -98,6 +124,16 @@ Arguments parseArguments(const std::vector<std::string>& words, bool writes) {
   a.request.version = a.positional[1];
   a.request.packageName = a.packageName.value_or("gi-" + corvane::util::toLowerFull(a.request.namespace_));
   a.request.packageVersion = a.packageVersion.value_or(a.request.version);
+  if (a.packageName) {
+    checkPackageName(*a.packageName, "--package");
+  } else {
+    checkPackageName(a.request.packageName, "the name made from the namespace,", ": give one with --package");
+  }
+  if (a.packageVersion) {
+    checkPackageVersion(*a.packageVersion, "--package-version");
+  } else {
+    checkPackageVersion(a.request.version, "the namespace version", ": give one with --package-version");
+  }
   return a;
 }
 
@@ -143,6 +179,7 @@ int run(int argc, char** argv) {
     if (command == "compat") {
       const std::vector<std::string> names = positionalOnly(words);
       if (names.empty()) throw UsageError{"expected PACKAGE and the module names"};
+      checkPackageName(names[0], "PACKAGE");
       activity = {"setting up the compatibility package of", names[0]};
       corvane::setup::setupCompatWrapper(names[0], {names.begin() + 1, names.end()}, setupArgs);
       return 0;

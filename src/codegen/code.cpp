@@ -1,5 +1,6 @@
 #include "codegen/code.h"
 
+#include "codegen/preprocessor_text.h"
 #include "util/text.h"
 
 namespace corvane::codegen {
@@ -47,12 +48,6 @@ namespace {
 // the line while still joining the lines.
 bool isTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r'; }
 
-bool endsInBackslash(std::string_view piece) {
-  size_t end = piece.size();
-  while (end > 0 && isTrailingBlank(piece[end - 1])) --end;
-  return end > 0 && piece[end - 1] == '\\';
-}
-
 // The text of a comment, with the "*" of every "/*" escaped as "\\*" (Haddock
 // shows "*"), also where the "/" is the last character already written.
 void appendEscapedComment(std::string& out, std::string_view text) {
@@ -67,11 +62,28 @@ void appendEscapedComment(std::string& out, std::string_view text) {
   out.append(text.substr(start));
 }
 
+// A piece of a comment line, which the preprocessor reads as a line of its
+// own: the backslash that ends it (trailing blanks aside), which would join
+// it to the next line, is written as Haddock's character reference; where it
+// ends an even run, the last two, Haddock's escape of one backslash.
+void appendCommentPiece(std::string& out, std::string_view piece) {
+  size_t end = piece.size();
+  while (end > 0 && isTrailingBlank(piece[end - 1])) --end;
+  size_t run = 0;
+  while (run < end && piece[end - 1 - run] == '\\') ++run;
+  if (run == 0) {
+    appendEscapedComment(out, piece);
+    return;
+  }
+  const size_t replaced = run % 2 == 0 ? 2 : 1;
+  appendEscapedComment(out, piece.substr(0, end - replaced));
+  out += "&#92;";
+  out.append(piece.substr(end));
+}
+
 // One comment line: the prefix and the text, with a lone carriage return
 // (one not at the end of the line, where a line feed follows it) starting a
-// new comment line. Every piece that ends in a backslash, which the C
-// preprocessor joins to what follows, is followed by a piece holding only the
-// further prefix, ended like the piece itself.
+// new comment line.
 void appendCommentLine(std::string& out, std::string_view line, std::string_view prefix,
                        std::string_view furtherPrefix) {
   out += prefix;
@@ -79,14 +91,11 @@ void appendCommentLine(std::string& out, std::string_view line, std::string_view
   for (;;) {
     size_t cr = line.find('\r', start);
     const bool last = cr == std::string_view::npos || cr + 1 >= line.size();
-    const std::string_view piece = last ? line.substr(start) : line.substr(start, cr + 1 - start);
-    appendEscapedComment(out, piece);
-    if (last) out += '\n';
-    if (endsInBackslash(piece)) {
-      out += furtherPrefix;
-      out += last ? "\n" : "\r";
+    appendCommentPiece(out, last ? line.substr(start) : line.substr(start, cr + 1 - start));
+    if (last) {
+      out += '\n';
+      return;
     }
-    if (last) return;
     out += furtherPrefix;
     start = cr + 1;
   }
@@ -96,14 +105,43 @@ void appendCommentLine(std::string& out, std::string_view line, std::string_view
 
 void appendCommentLines(std::string& out, const std::vector<std::string>& lines, std::string_view firstPrefix,
                         std::string_view furtherPrefix) {
+  const size_t from = out.size();
   for (size_t i = 0; i < lines.size(); ++i)
     appendCommentLine(out, lines[i], i == 0 ? firstPrefix : furtherPrefix, furtherPrefix);
+  escapeMacroNames(out, from, MacroContext::Comment);
 }
 
 std::vector<std::string> commentLines(const std::vector<std::string>& lines, std::string_view firstPrefix,
                                       std::string_view furtherPrefix) {
   std::string text;
   appendCommentLines(text, lines, firstPrefix, furtherPrefix);
+  return textLines(text);
+}
+
+std::string blockCommentSafe(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    const bool opens = text[i] == '{' && (i + 1 == text.size() || text[i + 1] == '-');
+    const bool closes = text[i] == '-' && i + 1 < text.size() && text[i + 1] == '}';
+    if (opens || closes) out += ' ';
+  }
+  return out;
+}
+
+void appendBlockCommentLines(std::string& out, const std::vector<std::string>& lines, std::string_view opening,
+                             std::string_view furtherPrefix) {
+  std::vector<std::string> safe;
+  safe.reserve(lines.size());
+  for (const std::string& line : lines) safe.push_back(blockCommentSafe(line));
+  appendCommentLines(out, safe, opening, furtherPrefix);
+}
+
+std::vector<std::string> blockCommentLines(const std::vector<std::string>& lines, std::string_view opening,
+                                           std::string_view furtherPrefix) {
+  std::string text;
+  appendBlockCommentLines(text, lines, opening, furtherPrefix);
   return textLines(text);
 }
 
@@ -141,7 +179,7 @@ class Renderer {
       appendCommentLines(out_, t.lines, prefix, prefix);
       return;
     }
-    appendCommentLines(out_, t.lines, "{-  ", indentation(level + 1));
+    appendBlockCommentLines(out_, t.lines, "{-  ", indentation(level + 1));
     out_ += "-}\n";
   }
   void token(const CodeToken::IncreaseIndent&, size_t) {}

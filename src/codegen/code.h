@@ -123,22 +123,37 @@ Code addGuards(const std::vector<CPPConditional>& conditions, Code code);
 std::vector<std::string> textLines(std::string_view text);
 
 // The one guard of comment text against the C preprocessor, which runs over
-// generated modules before the compiler: writes the comment lines with the
-// given prefixes (first line, further lines), each line ended by "\n".
+// generated modules before the compiler (see preprocessor_text.h): writes the
+// comment lines with the given prefixes (first line, further lines), each
+// line ended by "\n".
 // - A lone carriage return (not followed by a line feed) starts a new comment
 //   line with the further prefix: the preprocessor ends a line there.
-// - A line, or a piece before a lone carriage return, that ends in a backslash
-//   (trailing blanks aside) is followed by one more line holding only the
-//   further prefix, which the preprocessor's splice joins to it, so that the
-//   next line of code never becomes part of the comment.
+// - The backslash that ends a line, or a piece before a lone carriage return
+//   (trailing blanks aside), is written "&#92;", Haddock's reference to it, so
+//   that the preprocessor joins no lines; where it ends a run of an even
+//   number of backslashes, the last two, Haddock's escaped backslash.
 // - The "*" of "/*" is written "\*", so that no C comment opens; this holds
 //   across the prefixes too. Haddock shows "\*" as "*".
+// - A name of a macro that the preprocessor would expand (escapeMacroNames,
+//   reading the lines as the preprocessor does) gets a "\" inside, which
+//   Haddock shows as nothing: "MIN\_VERSION_base", "__\FILE__".
 // No prefix may end in a backslash.
 void appendCommentLines(std::string& out, const std::vector<std::string>& lines, std::string_view firstPrefix,
                         std::string_view furtherPrefix);
 // The lines appendCommentLines writes, without their line feeds.
 std::vector<std::string> commentLines(const std::vector<std::string>& lines, std::string_view firstPrefix,
                                       std::string_view furtherPrefix);
+
+// The text with a blank put inside every "{-" and "-}", and after a "{" that
+// ends it, so that it can stand inside a Haskell block comment, even right
+// before its closing "-}", without opening or closing one.
+std::string blockCommentSafe(std::string_view text);
+// The lines of a block comment "{- ... -}" up to its closing "-}": the
+// opening, then the lines made block-comment safe, through the comment guard.
+void appendBlockCommentLines(std::string& out, const std::vector<std::string>& lines, std::string_view opening,
+                             std::string_view furtherPrefix);
+std::vector<std::string> blockCommentLines(const std::vector<std::string>& lines, std::string_view opening,
+                                           std::string_view furtherPrefix);
 
 // The text of a code tree: four spaces per level, "-- " before one-line
 // comments, "{-  " ... "-}" around longer ones, "#if " ... "#endif" around CPP

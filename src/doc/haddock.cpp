@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "codegen/code.h"
+#include "codegen/preprocessor_text.h"
 #include "codegen/symbol_naming.h"
 #include "doc/gtk_doc_parser.h"
 #include "doc/haddock_format.h"
 #include "doc/haddock_syntax.h"
-#include "util/show.h"
 
 namespace corvane::doc {
 
@@ -60,7 +60,7 @@ void deprecatedPragma(codegen::CodeGen& cg, std::string_view name,
     for (const std::string& line : codegen::textLines(*deprecation->deprecationMessage))
       items.push_back(render(context, line));
   std::string list = "[";
-  for (size_t i = 0; i < items.size(); ++i) list += (i ? "," : "") + util::quoteString(items[i]);
+  for (size_t i = 0; i < items.size(); ++i) list += (i ? "," : "") + codegen::hsStringLiteral(items[i]);
   list += "]";
   cg.line("{-# DEPRECATED " + std::string(name) + " " + list + " #-}");
 }

@@ -1,10 +1,15 @@
 #include "load/typelib.h"
 
 #include <girepository.h>
+#include <gmodule.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include "load/c_layout.h"
 #include "util/errors.h"
@@ -359,6 +364,36 @@ std::optional<BitFieldLayout> bitFieldLayout(const BaseInfo& info, const BitFiel
   return result;
 }
 
+// Whether the loader's reason for not opening a library is that the address
+// space ran out. The loader appends ENOMEM's text when it knows that cause,
+// or says "out of memory"; when mapping a segment fails it gives no cause,
+// and under a limit on the address space that limit is the cause.
+bool isOutOfAddressSpace(const std::string& reason) {
+  if (reason.ends_with(std::strerror(ENOMEM)) || reason.ends_with("out of memory")) return true;
+  rlimit limit{};
+  return reason.ends_with("failed to map segment from shared object") && getrlimit(RLIMIT_AS, &limit) == 0 &&
+         limit.rlim_cur != RLIM_INFINITY;
+}
+
+// Opens each shared library that the namespace's typelib names, as the
+// repository opens them at its first symbol lookup (the same call, with lazy
+// binding), and keeps it open for the rest of the process, so that the
+// repository's own opening finds it loaded. Otherwise a library that does not
+// load would only make every symbol unresolvable. A typelib that names no
+// library stands for the program itself and opens nothing.
+void openSharedLibraries(const std::string& namespace_, const std::string& version) {
+  const char* list = g_irepository_get_shared_library(nullptr, namespace_.c_str());
+  if (!list || !*list) return;
+  for (const std::string& library : util::splitOn(',', std::string_view(list))) {
+    if (g_module_open(library.c_str(), G_MODULE_BIND_LAZY)) continue;  // never closed
+    const char* error = g_module_error();
+    const std::string reason = error ? error : "";
+    if (isOutOfAddressSpace(reason)) throw std::bad_alloc();
+    util::fatal("Could not load the shared library " + util::quoteString(library) + " of the typelib " +
+                util::quoteString(namespace_ + "-" + version) + ": " + reason);
+  }
+}
+
 }  // namespace
 
 util::Show toShow(const Typelib& t) { return util::Show::atom(t.typelibNamespace + "-" + t.typelibVersion); }
@@ -385,6 +420,7 @@ Typelib girRequire(const std::string& namespace_, const std::string& version) {
     g_error_free(error);
     util::fatal(text);
   }
+  openSharedLibraries(namespace_, version);
   return Typelib{namespace_, version, typelib};
 }
 

@@ -51,7 +51,10 @@ using FieldLayout = std::pair<std::int64_t, std::map<std::string, FieldInfo>>;
 // current directory a source of typelibs.
 void setupTypelibSearchPath(const std::vector<std::string>& directories);
 
-// Loads the typelib of the namespace and version; ends the run when it cannot.
+// Loads the typelib of the namespace and version, and opens the shared
+// libraries that it names. Ends the run when the typelib cannot be loaded or
+// a library cannot be opened (with the loader's reason, or std::bad_alloc
+// when mapping it exceeds a limit on the address space).
 Typelib girRequire(const std::string& namespace_, const std::string& version);
 
 // Whether the C symbol is found through the typelib's shared libraries.

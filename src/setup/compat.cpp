@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "codegen/project_info.h"
 #include "setup/binding.h"
@@ -75,6 +76,10 @@ LocalBuildInfo configureCompat(const std::string& package, const std::vector<std
   // Every name is checked before the first file is written.
   std::vector<std::string> files;
   for (const std::string& m : modules) files.push_back(compatModuleFile(m));
+  // A name given twice would be listed twice among the library's modules.
+  std::set<std::string> seen;
+  for (const std::string& m : modules)
+    if (!seen.insert(m).second) util::fatal("The module name " + util::quoteString(m) + " is given twice.");
   for (size_t i = 0; i < modules.size(); ++i) {
     if (const auto dir = std::filesystem::path(files[i]).parent_path(); !dir.empty())
       std::filesystem::create_directories(dir);

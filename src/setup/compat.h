@@ -23,10 +23,11 @@ std::string genCompatModule(std::string_view package, std::string_view module);
 // package's setup program) end the run.
 std::string compatModuleFile(const std::string& module);
 
-// The configure step of a compatibility package: every name checked first,
-// then every re-export module written (with its directories), then the main
-// library's modules set to the names in their order, then the standard
-// configure, without optimisation.
+// The configure step of a compatibility package: every name checked first
+// (as compatModuleFile checks it, and none given twice), then every
+// re-export module written (with its directories), then the main library's
+// modules set to the names in their order, then the standard configure,
+// without optimisation.
 LocalBuildInfo configureCompat(const std::string& package, const std::vector<std::string>& modules,
                                std::pair<GenericPackageDescription, HookedBuildInfo> description,
                                const ConfigFlags& flags);

@@ -34,16 +34,27 @@ std::string lowerAscii(std::string_view text) {
 }
 
 bool isNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.' || c == '\'';
+}
+
+// Cabal's lexer refuses these; a tab is white space.
+bool isControl(char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F; }
+
+// "U+000C" for a control character.
+std::string controlName(char c) {
+  const char* const digits = "0123456789ABCDEF";
+  const auto b = static_cast<unsigned char>(c);
+  return std::string("U+00") + digits[b >> 4] + digits[b & 15];
 }
 
 // "name: rest" as its name and its stripped rest; nothing when the content
-// is not a field.
+// is not a field. Blanks and tabs may stand before the colon.
 std::optional<Field> splitField(std::string_view content) {
   size_t end = 0;
   while (end < content.size() && isNameChar(content[end])) ++end;
   size_t colon = end;
-  while (colon < content.size() && content[colon] == ' ') ++colon;
+  while (colon < content.size() && (content[colon] == ' ' || content[colon] == '\t')) ++colon;
   if (end == 0 || colon >= content.size() || content[colon] != ':') return std::nullopt;
   return Field{std::string(content.substr(0, end)), std::string(overrides::stripWhiteSpace(content.substr(colon + 1)))};
 }
@@ -81,6 +92,12 @@ class Parser {
  public:
   Parser(const std::string& file, std::string_view text, int firstLine) : file_(file) {
     result_.descriptionFile = file;
+    if (const auto bad = util::validateUtf8(text)) {
+      const auto before = text.substr(0, bad->offset);
+      fail(firstLine + static_cast<int>(std::count(before.begin(), before.end(), '\n')),
+           "not valid UTF-8: " + bad->message);
+      return;
+    }
     // A byte-order mark in front of the first line is no part of it.
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int number = firstLine;
@@ -88,15 +105,22 @@ class Parser {
       const int n = number++;
       if (error_) continue;
       std::string_view line = raw;
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
-        line.remove_suffix(1);
+      // A carriage return ends a line only before its line feed (or at the
+      // end of the text).
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (const auto bad = std::find_if(line.begin(), line.end(), isControl); bad != line.end()) {
+        fail(n, *bad == '\r' ? "a carriage return without a line feed: lines must end with LF or CRLF"
+                             : "a control character (" + controlName(*bad) + ") is not allowed");
+        continue;
+      }
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
       const size_t indent = line.find_first_not_of(" \t");
       if (indent == std::string_view::npos) continue;
       const std::string_view content = line.substr(indent);
+      // A comment is dropped whatever its indentation.
+      if (content.starts_with("--")) continue;
       if (line.substr(0, indent).find('\t') != std::string_view::npos) {
         fail(n, "tabs in indentation are not supported");
-      } else if (content.starts_with("--")) {
-        continue;
       } else {
         lines_.push_back(Line{n, indent, std::string(content)});
       }
@@ -289,7 +313,8 @@ std::string findPackageDescriptionFile() {
 }
 
 GenericPackageDescription readPackageDescription(const std::string& file) {
-  util::Result<GenericPackageDescription> parsed = parsePackageDescription(file, util::utf8ReadFile(file));
+  // The parser checks the encoding, naming the line.
+  util::Result<GenericPackageDescription> parsed = parsePackageDescription(file, util::readFileBytes(file));
   if (!parsed) util::fatal(parsed.error());
   return std::move(parsed).value();
 }

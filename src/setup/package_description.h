@@ -3,11 +3,15 @@
 // written form.
 //
 // The format is a subset of the .cabal format:
-// - A line whose first non-blank characters are "--" is a comment; comments
-//   and blank lines are dropped. Trailing white space is dropped.
+// - The text is UTF-8; lines end with LF or CRLF. Invalid UTF-8, a carriage
+//   return elsewhere and control characters other than the tab are errors
+//   naming the file and the line.
+// - A line whose first characters other than blanks and tabs are "--" is a
+//   comment; comments and blank lines are dropped. Trailing white space is
+//   dropped.
 // - A line at column 0 is a field "name: value" (the name made of letters,
-//   digits, "-" and "_", compared without regard to ASCII case) or else a
-//   section header.
+//   digits, "-", "_", "." and "'", compared without regard to ASCII case;
+//   blanks and tabs may stand before the colon) or else a section header.
 // - A field's value is the rest of its line after ":" and every following
 //   line indented deeper than the field's name, each stripped, the non-empty
 //   pieces joined by line feeds.
@@ -19,8 +23,9 @@
 //   separated by commas.
 // - Every other section (named libraries, executables, test suites, flags,
 //   ...) is kept as raw lines.
-// - Layout with braces and tabs in indentation are not supported: they are an
-//   error naming the file and the line. Braces give the layout on a line that
+// - Layout with braces and tabs in the indentation of a line that is not a
+//   comment are not supported: they are an error naming the file and the
+//   line. Braces give the layout on a line that
 //   stands where a field or a header should (after a section or conditional
 //   header, or on the header itself) and not as a field, and on a line that
 //   is a lone brace; in the value of a field they are text.

@@ -68,16 +68,17 @@ TEST(Rendering, CommentsStayComments) {
   // A carriage return that ends the text is followed by the line feed.
   EXPECT_EQ(codeToText(code({comment({"a\r"})})), "-- a\r\n");
   EXPECT_EQ(codeToText(code({comment({"x\ry", "z\rw"})})), "{-  x\r    y\n    z\r    w\n-}\n");
-  // A trailing backslash (trailing blanks aside) gets one more comment line.
-  EXPECT_EQ(codeToText(code({comment({"a\\"}), line("code")})), "-- a\\\n-- \ncode\n");
-  EXPECT_EQ(codeToText(code({indent({comment({"a\\ \t"})})})), sp(4) + "-- a\\ \t\n" + sp(4) + "-- \n");
-  // So does a backslash before a lone carriage return: with an empty further
-  // prefix the splice could otherwise join "/" and "*".
-  EXPECT_EQ(codeToText(code({comment({"a\\\rb"})})), "-- a\\\r-- \r-- b\n");
-  EXPECT_EQ(commentLines({"a/\\\r*b"}, "{- ", ""), (std::vector<std::string>{"{- a/\\\r\r*b"}));
-  // A carriage return ending the text is a trailing blank after the backslash.
-  EXPECT_EQ(codeToText(code({comment({"a\\\r"}), line("code")})), "-- a\\\r\n-- \ncode\n");
-  EXPECT_EQ(codeToText(code({comment({"p", "q\\"}), line("c")})), "{-  p\n    q\\\n    \n-}\nc\n");
+  // A backslash that ends a line or a piece (trailing blanks, a carriage
+  // return among them, aside) is Haddock's reference to it; ending an even
+  // run, it replaces the last two, Haddock's escape of one.
+  EXPECT_EQ(codeToText(code({comment({"a\\"}), line("code")})), "-- a&#92;\ncode\n");
+  EXPECT_EQ(codeToText(code({indent({comment({"a\\ \t"})})})), sp(4) + "-- a&#92; \t\n");
+  EXPECT_EQ(codeToText(code({comment({"a\\\\"})})), "-- a&#92;\n");
+  EXPECT_EQ(codeToText(code({comment({"a\\\\\\"})})), "-- a\\\\&#92;\n");
+  EXPECT_EQ(codeToText(code({comment({"a\\\rb"})})), "-- a&#92;\r-- b\n");
+  EXPECT_EQ(codeToText(code({comment({"a\\\r"}), line("code")})), "-- a&#92;\r\ncode\n");
+  EXPECT_EQ(codeToText(code({comment({"p", "q\\"}), line("c")})), "{-  p\n    q&#92;\n-}\nc\n");
+  EXPECT_EQ(commentLines({"a/\\\r*b"}, "{- ", ""), (std::vector<std::string>{"{- a/&#92;\r*b"}));
   // A backslash inside the text changes nothing.
   EXPECT_EQ(codeToText(code({comment({"a\\b"})})), "-- a\\b\n");
   // The "*" of "/*" is escaped, also where the "/" ends the prefix; nothing
@@ -85,6 +86,34 @@ TEST(Rendering, CommentsStayComments) {
   EXPECT_EQ(codeToText(code({comment({"src\\/*.c /** */ /\\* *"})})), "-- src\\/\\*.c /\\** */ /\\* *\n");
   EXPECT_EQ(commentLines({"*x", "*y"}, "-- /", "/"), (std::vector<std::string>{"-- /\\*x", "/\\*y"}));
   EXPECT_EQ(commentLines({"a/", "*b"}, "-- ", "-- "), (std::vector<std::string>{"-- a/", "-- *b"}));
+}
+
+// Names of macros that the preprocessor would expand get an escape, read as
+// the preprocessor reads the comment lines.
+TEST(Rendering, CommentsHideMacroNames) {
+  EXPECT_EQ(codeToText(code({comment({"At __LINE__ of __FILE__, ENABLE_OVERLOADING"})})),
+            "-- At __\\LINE__ of __\\FILE__, ENABLE\\_OVERLOADING\n");
+  // Inside a quote of the preprocessor's (to the end of the line at most),
+  // or as a function-like macro without arguments, a name is not expanded.
+  EXPECT_EQ(codeToText(code({comment({"'GI.X.VERSION_MAJOR' VERSION_MAJOR", "'x VERSION_x", "VERSION_y"})})),
+            "{-  'GI.X.VERSION_MAJOR' VERSION\\_MAJOR\n    'x VERSION_x\n    VERSION\\_y\n-}\n");
+  EXPECT_EQ(codeToText(code({comment({"it\\'s __FILE__ \"a\\\"b __FILE__\" __FILE__"})})),
+            "-- it\\'s __\\FILE__ \"a\\\"b __FILE__\" __\\FILE__\n");
+  EXPECT_EQ(codeToText(code({comment({"MIN_VERSION_base, MIN_VERSION_base (4,", "MIN_VERSION_base", "(4)"})})),
+            "{-  MIN_VERSION_base, MIN\\_VERSION_base (4,\n    MIN\\_VERSION_base\n    (4)\n-}\n");
+  // At the end of the comment the code that follows is unknown.
+  EXPECT_EQ(codeToText(code({comment({"needs MIN_VERSION_base"})})), "-- needs MIN\\_VERSION_base\n");
+  // A lone carriage return ends a quote too.
+  EXPECT_EQ(codeToText(code({comment({"'a\r__FILE__"})})), "-- 'a\r-- __\\FILE__\n");
+}
+
+// Text inside "{- -}" can neither close the comment nor open a nested one.
+TEST(Rendering, BlockCommentsHoldTheirText) {
+  EXPECT_EQ(codeToText(code({comment({"a -} b", "{-1, 0}"})})), "{-  a - } b\n    { -1, 0}\n-}\n");
+  EXPECT_EQ(blockCommentSafe("a {-1, 0} b -} c {-}"), "a { -1, 0} b - } c { - }");
+  // A "{" that ends the text cannot open a comment with a "-}" right after.
+  EXPECT_EQ(blockCommentSafe("x {"), "x { ");
+  EXPECT_EQ(blockCommentLines({"a\\", "-}"}, "{- ", ""), (std::vector<std::string>{"{- a&#92;", "- }"}));
 }
 
 TEST(Guards, ConditionsAndNesting) {

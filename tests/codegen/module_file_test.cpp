@@ -30,7 +30,7 @@ TEST(HaddockCommentBlock, Lines) {
   EXPECT_EQ(haddockCommentBlock(""), "");
   EXPECT_EQ(haddockCommentBlock("a\n"), "-- | a\n");
   EXPECT_EQ(haddockCommentBlock("a\n\nb"), "-- | a\n-- \n-- b\n");
-  EXPECT_EQ(haddockCommentBlock("a\rb\\"), "-- | a\r-- b\\\n-- \n");
+  EXPECT_EQ(haddockCommentBlock("a\rb\\"), "-- | a\r-- b&#92;\n");
 }
 
 TEST(ExportList, LinesAndGuards) {

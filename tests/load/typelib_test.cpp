@@ -128,3 +128,18 @@ TEST(InstalledTypelibLayout, UnknownOrMismatchedEntriesEndTheRun) {
   EXPECT_EQ(fatalText([] { load::girUnionFieldInfo("GLib", "Array"); }),
             "Expected a union for GLib::Array in the typelib, found: struct");
 }
+
+// The fixture's typelib names libgio and a library that does not exist; the
+// first is opened, the second ends the run with the loader's reason.
+TEST(TypelibRequire, ALibraryThatDoesNotLoadEndsTheRun) {
+  load::setupTypelibSearchPath({CORVANE_FIXTURE_TYPELIB_DIR});
+  EXPECT_EQ(fatalText([] { load::girRequire("Corvanenolib", "1.0"); }),
+            "Could not load the shared library \"libcorvane-missing.so.0\" of the typelib \"Corvanenolib-1.0\": "
+            "libcorvane-missing.so.0: cannot open shared object file: No such file or directory");
+}
+
+// A typelib that names no shared library stands for the program itself.
+TEST(InstalledTypelibRequire, ATypelibWithoutLibrariesLoads) {
+  const Typelib xlib = load::girRequire("xlib", "2.0");
+  EXPECT_TRUE(load::girIsSymbolResolvable(xlib, "g_strdup"));
+}

@@ -101,6 +101,48 @@ TEST(Command, FatalErrorsExitWithOneAndCommandLineMistakesWithTwo) {
   }
 }
 
+// Package names and versions go into generated comments and string
+// literals: one that Cabal would not read is a command-line mistake, found
+// before anything is written.
+TEST(Command, PackageNamesAndVersionsAreCheckedBeforeAnythingIsWritten) {
+  const fs::path dir = scratch("package-text");
+  setup_testing::copyDescription(dir);
+  const auto before = snapshot(dir);
+  const std::string out = (dir / "out").string();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"generate", "GModule", "2.0", "-o", out, "--package", "gi\"x"},
+           {"generate", "GModule", "2.0", "-o", out, "--package", "a-}b"},
+           {"generate", "GModule", "2.0", "-o", out, "--package", "p/*q"},
+           {"generate", "GModule", "2.0", "-o", out, "--package", "tail\\"},
+           {"generate", "GModule", "2.0", "-o", out, "--package", "gi-4"},
+           {"generate", "GModule", "2.0", "-o", out, "--package", "a--b"},
+           {"generate", "GModule", "2.0", "-o", out, "--package", ""},
+           {"generate", "GModule", "2.0", "-o", out, "--package-version", "1\"/*"},
+           {"generate", "GModule", "2.0", "-o", out, "--package-version", "1.02"},
+           {"generate", "GModule", "2.0", "-o", out, "--package-version", "2.0-rc"},
+           {"modules", "GModule", "2.0", "--package-version", "1..2"},
+           {"generate", "GModule", "2.0x", "-o", out},
+           {"setup", "GModule", "2.0", "--package", "gi-gm\n", "--", "configure"},
+           {"compat", "gi\"x", "Foo", "--", "configure"},
+           {"compat", "p/*q", "Foo", "--", "configure"}}) {
+    const util::ProcessResult r = corvaneIn(dir, args);
+    EXPECT_EQ(r.exitCode, 2) << args.back();
+    EXPECT_NE(r.standardError.find("Usage: corvane"), std::string::npos) << r.standardError;
+  }
+  EXPECT_EQ(snapshot(dir), before);
+
+  const util::ProcessResult name = corvane({"modules", "GModule", "2.0", "--package", "a-}b"});
+  EXPECT_TRUE(name.standardError.starts_with(
+      "corvane modules: --package \"a-}b\" is not a package name (components of ASCII letters and digits joined "
+      "by \"-\", each holding a letter)\n"))
+      << name.standardError;
+  const util::ProcessResult version = corvane({"modules", "GModule", "2.x"});
+  EXPECT_TRUE(version.standardError.starts_with(
+      "corvane modules: the namespace version \"2.x\" is not a package version (numbers of at most nine digits "
+      "joined by \".\", without leading zeros): give one with --package-version\n"))
+      << version.standardError;
+}
+
 TEST(Command, InputThatIsNotARegularFileOrTooLargeEndsWithOneLine) {
   for (const char* option : {"--inherit", "--overrides"}) {
     const util::ProcessResult device = corvane({"modules", "GLib", "2.0", option, "/dev/zero"});
@@ -224,6 +266,54 @@ TEST(Command, CompatWritesReexportModules) {
   EXPECT_EQ(escape.exitCode, 1);
   EXPECT_EQ(escape.standardError, "The module name \"Data../x\" cannot name a file under the current directory.\n");
   EXPECT_EQ(snapshot(bad).size(), 1u);
+
+  // It would be listed twice among the library's modules.
+  const util::ProcessResult twice = corvaneIn(bad, {"compat", "newpkg", "Foo", "Bar", "Foo", "--", "configure"});
+  EXPECT_EQ(twice.exitCode, 1);
+  EXPECT_EQ(twice.standardError, "The module name \"Foo\" is given twice.\n");
+  EXPECT_EQ(snapshot(bad).size(), 1u);
+}
+
+// The command on the fixture namespaces: their GIR files and typelibs are
+// found first, and the shared libraries built for them. `limit` is the limit
+// on the address space in KiB.
+util::ProcessResult corvaneOnFixtures(const std::string& limit, const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {
+      "-c", "ulimit -v " + limit + " && exec \"$@\"", "sh", "env",
+      "CORVANE_GIR_SEARCH_PATH=" + (fs::path(CORVANE_FIXTURES) / "typelib").string(),
+      std::string("CORVANE_TYPELIB_SEARCH_PATH=") + CORVANE_FIXTURE_TYPELIB_DIR,
+      std::string("LD_LIBRARY_PATH=") + CORVANE_FIXTURE_TYPELIB_DIR, "CORVANE_JOBS=1", CORVANE_BINARY};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return util::runProcess("sh", all);
+}
+
+// A shared library that the typelib names and that does not load ends the
+// run with the loader's reason, before anything is written.
+TEST(Command, ALibraryThatDoesNotLoadEndsWithOneLine) {
+  const fs::path dir = scratch("no-library");
+  const util::ProcessResult r =
+      corvaneOnFixtures("unlimited", {"generate", "Corvanenolib", "1.0", "-o", (dir / "out").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.standardError,
+            "Could not load the shared library \"libcorvane-missing.so.0\" of the typelib \"Corvanenolib-1.0\": "
+            "libcorvane-missing.so.0: cannot open shared object file: No such file or directory\n");
+  EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+// A shared library that does not fit under the limit on the address space
+// ends the run as running out of memory does; without the limit it loads.
+TEST(Command, ALibraryBeyondTheAddressSpaceLimitEndsAsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit below allows";
+#else
+  const util::ProcessResult fits = corvaneOnFixtures("unlimited", {"modules", "Corvanebig", "1.0"});
+  EXPECT_TRUE(fits.succeeded()) << fits.standardError;
+  const util::ProcessResult r = corvaneOnFixtures("600000", {"modules", "Corvanebig", "1.0"});
+  EXPECT_TRUE(r.exited) << "signal " << r.exitCode;
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.standardError, "corvane: out of memory while listing the modules of Corvanebig 1.0\n");
+  EXPECT_EQ(r.standardOutput, "");
+#endif
 }
 
 // The SHA-256 digest of what `corvane license NAME` prints.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "setup_fixture.h"
 #include "util/files.h"
 
@@ -88,6 +90,27 @@ TEST(PackageDescription, AByteOrderMarkIsSkippedAndBracesInFieldValuesAreText) {
   EXPECT_EQ(parsed(showPackageDescription(d)), d);
 }
 
+// As Cabal reads them: blanks and tabs before a field's colon, comments
+// indented with tabs, CRLF line ends, "." and "'" in field names.
+TEST(PackageDescription, TabsBeforeTheColonTabbedCommentsAndCrlf) {
+  const GenericPackageDescription d = parsed(
+      "name\t: p\r\n\t-- a comment\r\nx-foo.bar' \t:\tv\r\nlibrary\r\n \t -- another\r\n"
+      "  exposed-modules\t: A\r\n");
+  EXPECT_EQ(d.packageFields, (std::vector<Field>{{"name", "p"}, {"x-foo.bar'", "v"}}));
+  EXPECT_TRUE(d.otherSections.empty());
+  ASSERT_TRUE(d.condLibrary);
+  EXPECT_EQ(d.condLibrary->condTreeData.exposedModules, std::vector<ModuleName>{"A"});
+  EXPECT_EQ(parsed(showPackageDescription(d)), d);
+}
+
+TEST(PackageDescription, AFileThatIsNotUtf8EndsWithOneLine) {
+  const std::filesystem::path dir = setup_testing::scratch("description", "latin1");
+  const std::string file = (dir / "p.cabal").string();
+  util::utf8WriteFile(file, "name: p\ndescription: caf\xE9 au lait\n");
+  EXPECT_EQ(fatalText([&] { readPackageDescription(file); }),
+            file + ":2: not valid UTF-8: invalid continuation byte (byte 0xE9 at offset 24)");
+}
+
 struct BadDescription {
   const char* name;
   const char* text;
@@ -108,6 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadDescription{"TabIndentation", "name: p\nlibrary\n\texposed-modules: A\n",
                        "x.cabal:12: tabs in indentation are not supported"},
+        // Line ends and control characters that Cabal would read otherwise
+        // or not at all.
+        BadDescription{"CarriageReturnLineEnds", "name: p\rlibrary\r  exposed-modules: A\r",
+                       "x.cabal:10: a carriage return without a line feed: lines must end with LF or CRLF"},
+        BadDescription{"LoneCarriageReturn", "name: p\r\nversion: 1\r2\r\n",
+                       "x.cabal:11: a carriage return without a line feed: lines must end with LF or CRLF"},
+        BadDescription{"ControlCharacter", "name: p\n\fversion: 1\n",
+                       "x.cabal:11: a control character (U+000C) is not allowed"},
         BadDescription{"OpeningBrace", "name: p\n\nlibrary {\n  exposed-modules: A\n",
                        "x.cabal:12: layout with braces is not supported"},
         BadDescription{"ClosingBrace", "library\n  exposed-modules: A\n}\n",

@@ -22,23 +22,12 @@ namespace corvane::gen {
 using codegen::CodeGen;
 using gir::Arg;
 
-std::string blockCommentSafe(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    const bool opens = text[i] == '{' && i + 1 < text.size() && text[i + 1] == '-';
-    const bool closes = text[i] == '-' && i + 1 < text.size() && text[i + 1] == '}';
-    if (opens || closes) out += ' ';
-  }
-  return out;
-}
-
 namespace {
 
-// The text opened by "{- " as one line of code, through the comment guard.
+// The text opened by "{- " as one line of code, made safe for the block
+// comment and through the comment guard.
 std::string blockCommentText(std::string_view text) {
-  return util::joinWith("\n", codegen::commentLines(codegen::textLines(text), "{- ", ""));
+  return util::joinWith("\n", codegen::blockCommentLines(codegen::textLines(text), "{- ", ""));
 }
 
 // "drop_closures_X": the callback without closure arguments made into one
@@ -109,14 +98,13 @@ void genCallbackBody(CodeGen& cg, const gir::Name& name, const gir::Callback& ca
 void genCallback(CodeGen& cg, const gir::Name& name, const gir::Callback& callback) {
   const std::string x = codegen::upperName(name);
   const gir::Callable fixed = fixupCallerAllocates(callback.cbCallable);
-  const std::string dump = blockCommentSafe(util::ppShow(fixed));
+  const std::string dump = util::ppShow(fixed);
   cg.commentLine("callback " + x);
   cg.line(blockCommentText(dump) + "\n-}");
   if (fixed.skipReturn) {
     cg.group([&] {
       cg.commentLine("XXX Skipping callback " + x);
-      cg.line(blockCommentText("Callbacks skipping return unsupported :\n" + blockCommentSafe(util::ppShow(name)) +
-                               "\n" + dump) +
+      cg.line(blockCommentText("Callbacks skipping return unsupported :\n" + util::ppShow(name) + "\n" + dump) +
               "-}");
     });
     return;

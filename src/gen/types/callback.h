@@ -1,9 +1,6 @@
 // Callback types, generated into the namespace's shared Callbacks module.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "codegen/code_gen.h"
 #include "gir/basic_types.h"
 #include "gir/callback.h"
@@ -15,9 +12,5 @@ namespace corvane::gen {
 // callbacks; a generation error leaves a "-- XXX" comment after the
 // declaration.
 void genCallback(codegen::CodeGen& cg, const gir::Name& name, const gir::Callback& callback);
-
-// The text with a blank put inside every "{-" and "-}", so that it can stand
-// inside a block comment without opening or closing one.
-std::string blockCommentSafe(std::string_view text);
 
 }  // namespace corvane::gen

@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "codegen/preprocessor_text.h"
 #include "codegen/symbol_naming.h"
 #include "codegen/type_rep.h"
 #include "doc/haddock.h"
@@ -115,7 +116,7 @@ std::string basicValue(BasicType b, const std::string& v) {
       return "GType " + integerValue(v);
     case BasicType::TUTF8:
     case BasicType::TFileName:
-      return util::quoteString(v);
+      return codegen::hsStringLiteral(v);
     case BasicType::TFloat:
     case BasicType::TDouble:
       if (!isFloatLiteral(v)) unparsableValue("floating-point number", v);

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "codegen/preprocessor_text.h"
 #include "codegen/symbol_naming.h"
 #include "doc/haddock.h"
-#include "util/show.h"
 
 namespace corvane::gen {
 
@@ -22,7 +22,7 @@ enum class Kind { Enumeration, Flags };
 void genErrorDomain(CodeGen& cg, const HaddockSection& section, const std::string& t, const std::string& domain) {
   cg.group([&] {
     cg.line("instance GErrorClass " + t + " where");
-    cg.indent([&] { cg.line("gerrorClassDomain _ = " + util::quoteString(domain)); });
+    cg.indent([&] { cg.line("gerrorClassDomain _ = " + codegen::hsStringLiteral(domain)); });
   });
   cg.group([&] {
     doc::writeHaddock(cg, RelativeDocPosition::DocBeforeSymbol,

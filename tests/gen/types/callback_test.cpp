@@ -83,7 +83,6 @@ TEST(CallbackModule, FailureLeavesTheHeaderAndTheError) {
 }
 
 TEST(CallbackModule, DeclarationDumpCannotOpenOrCloseABlockComment) {
-  EXPECT_EQ(blockCommentSafe("a {-1, 0} b -} c {-}"), "a { -1, 0} b - } c { - }");
   Callable c = callable({});
   c.callableDocumentation.rawDocText = "x = {-1, 0}; -}";
   EXPECT_TRUE(contains(module_testing::text(callbackModule(c)), "x = { -1, 0}; - }"));
