@@ -99,22 +99,28 @@ const std::vector<KnownException>& knownExceptions() {
 // Headers beyond a namespace's c:includes, where those leave out part of
 // what its GIR describes.
 struct HeaderAddition {
-  std::string ns;
+  std::string ns;  // a namespace, or a namespace and version ("Gtk-4.0")
   std::vector<std::string> defines;
   std::vector<std::string> includes;
+  std::vector<std::string> packages;  // pkg-config packages for their flags
   std::string reason;
 };
 
 const std::vector<HeaderAddition>& headerAdditions() {
   static const std::vector<HeaderAddition> list = {
-      {"HarfBuzz",
-       {},
-       {"hb-ot.h", "hb-aat.h"},
-       "hb-gobject.h, the GIR's only c:include, leaves out the OpenType and AAT headers whose functions and types the "
-       "GIR describes"},
-      {"GdkPixbuf",
-       {"GDK_PIXBUF_ENABLE_BACKEND"},
-       {},
+      {"GLib", {}, {"glib-unix.h", "glib/gstdio.h", "glib-object.h"}, {"gobject-2.0"},
+       "the GIR describes the functions of glib-unix.h and glib/gstdio.h and the boxed types that glib-object.h "
+       "registers (g_*_get_type)"},
+      {"Gio", {"G_SETTINGS_ENABLE_BACKEND"}, {"gio/gsettingsbackend.h", "gio/gnetworking.h"}, {},
+       "the GIR describes the settings backend API and g_networking_init, whose headers gio/gio.h leaves out"},
+      {"Atspi", {}, {"atspi/atspi-device.h", "atspi/atspi-device-legacy.h", "atspi/atspi-device-x11.h"}, {},
+       "the GIR describes the AtspiDevice types, whose headers atspi/atspi.h leaves out"},
+      {"Gtk-4.0", {}, {"gtk/gtkunixprint.h"}, {"gtk4-unix-print"},
+       "the GIR of Gtk 4.0 describes the Unix printing API of gtk/gtkunixprint.h"},
+      {"HarfBuzz", {}, {"hb-ot.h", "hb-aat.h", "hb-glib.h", "hb-ft.h"}, {"freetype2"},
+       "hb-gobject.h, the GIR's only c:include, leaves out the OpenType, AAT, GLib and FreeType headers whose "
+       "functions and types the GIR describes"},
+      {"GdkPixbuf", {"GDK_PIXBUF_ENABLE_BACKEND"}, {}, {},
        "the loader-module records the GIR describes (PixbufFormat, PixbufModule, PixbufModulePattern) are defined "
        "only for GDK_PIXBUF_ENABLE_BACKEND"},
   };
@@ -197,13 +203,18 @@ class Sweep {
   std::optional<RecordInfo> recordByName(const Name& name) const;
   std::optional<RecordInfo> arrayElement(const SizeUse& use) const;
   void planLayout();
-  void checkLayout(const LayoutResult& layout);
+  void checkLayout(const LayoutResult& layout, const DeclResult& decls);
   void checkCalls(const DeclResult& decls);
   void checkSignals();
   void compareCallable(const std::string& subject, const std::string& what, const std::vector<ForeignArg>& args,
                        const HsType& result, const Shape& c, const std::string& cText);
   void fail(Check check, const std::string& subject, const std::string& message) {
     failures.push_back({check, subject, ns_ + "-" + version_ + ": " + message});
+  }
+  size_t typeofVariable(const std::string& expr) {
+    if (const auto it = typeofIndex_.find(expr); it != typeofIndex_.end()) return it->second;
+    typeofs_.push_back(expr);
+    return typeofIndex_[expr] = typeofs_.size() - 1;
   }
   size_t ask(const std::string& cType, const std::string& field = "") {
     const auto key = std::make_pair(cType, field);
@@ -233,6 +244,8 @@ class Sweep {
   std::map<std::string, std::string> callbackTypedef_;                   // namespace callbacks: their c:type
   std::map<std::string, std::string> fieldCallbackExpr_;                 // field callbacks: ((T *)0)->field
   std::map<std::string, size_t> fieldCallbackVar_;                       // their probe variables: corvane_probe_<i>
+  std::vector<std::string> typeofs_;  // the expressions of the probe variables
+  std::map<std::string, size_t> typeofIndex_;
   std::map<std::string, std::pair<std::string, std::string>> signalOf_;  // (GIR type name, signal)
 
   // Layout questions, and what to compare with each answer.
@@ -244,6 +257,7 @@ class Sweep {
     size_t question;
     std::optional<size_t> embeddedSize;  // the question of the embedded type's size
     std::string embeddedName;
+    std::optional<size_t> typeofVar;  // a pointer field's probe variable, for its pointer depth
   };
   struct SizeCheck {
     std::string subject, where;
@@ -403,7 +417,9 @@ void Sweep::planLayout() {
                  ", but in C it is a bit field of " + std::to_string(*field.fieldBits) + " bits");
         continue;
       }
-      FieldCheck check{record, where, access, ask(*mod.owner->cType, field.fieldName), std::nullopt, ""};
+      FieldCheck check{record, where, access, ask(*mod.owner->cType, field.fieldName), std::nullopt, "", std::nullopt};
+      if (!access.embedded && hsShape(access.type).kind == Kind::Pointer)
+        check.typeofVar = typeofVariable("((" + *mod.owner->cType + " *)0)->" + field.fieldName);
       if (access.embedded) {
         check.embeddedName = hsRecordName(access.type);
         const auto embedded = recordByHaskellName(check.embeddedName);
@@ -438,7 +454,7 @@ void Sweep::planLayout() {
   }
 }
 
-void Sweep::checkLayout(const LayoutResult& layout) {
+void Sweep::checkLayout(const LayoutResult& layout, const DeclResult& decls) {
   sizesCompared = sizeChecks_.size();
   fieldsCompared = fieldChecks_.size();
   for (const SizeCheck& s : sizeChecks_) {
@@ -510,6 +526,17 @@ void Sweep::checkLayout(const LayoutResult& layout) {
                (f.access.line.find("peek") != std::string::npos ? "reads " : "writes ") + showHsType(f.access.type) +
                " (" + (h.kind == Kind::Pointer ? "pointer" : describe(h)) + "), C field is " +
                (c.kind == Kind::Pointer ? "a pointer" : describe(c)) + " (" + std::to_string(a.size) + " bytes)");
+    // Both pointers: what they point to, as far as both sides show it.
+    const std::optional<Shape> cType =
+        agree && f.typeofVar ? decls.decls.variable("corvane_probe_" + std::to_string(*f.typeofVar)) : std::nullopt;
+    if (cType) {
+      const std::string why = mismatch(h, *cType);
+      if (!why.empty())
+        fail(Check::Field, f.subject,
+             f.where + " at " + std::to_string(f.access.offset) + ": Haskell " + showHsType(f.access.type) + " (" +
+                 describe(h) + "), C " + decls.decls.variableType("corvane_probe_" + std::to_string(*f.typeofVar)) +
+                 " (" + describe(*cType) + "): " + why);
+    }
   }
 }
 
@@ -651,16 +678,12 @@ std::string Sweep::run(const Headers& headers) {
   indexModel();
   readModules(tree_);
   planLayout();
-  std::vector<std::string> typeofs;
-  for (const auto& [hs, expr] : fieldCallbackExpr_) {
-    fieldCallbackVar_[hs] = typeofs.size();
-    typeofs.push_back(expr);
-  }
-  const DeclResult decls = runDeclProbe(dir_, headers, typeofs);
+  for (const auto& [hs, expr] : fieldCallbackExpr_) fieldCallbackVar_[hs] = typeofVariable(expr);
+  const DeclResult decls = runDeclProbe(dir_, headers, typeofs_);
   if (!decls.headerError.empty()) return decls.headerError;
   const LayoutResult layout = runLayoutProbe(dir_, headers, questions_);
   if (!layout.headerError.empty()) return layout.headerError;
-  checkLayout(layout);
+  checkLayout(layout, decls);
   checkCalls(decls);
   checkSignals();
   return "";
@@ -717,16 +740,21 @@ void sweepNamespace(const std::string& ns, const std::string& version) {
   packages.erase(std::unique(packages.begin(), packages.end()), packages.end());
   const std::optional<std::string> girPath = gir::findGirFile(ns, version, gir::girSearchPath({}));
   ASSERT_TRUE(girPath) << ns << "-" << version << ": no GIR file";
-  Headers headers = namespaceHeaders(*girPath, packages);
-  std::vector<std::string> additions;
+  std::vector<const HeaderAddition*> additions;
   for (const HeaderAddition& a : headerAdditions()) {
-    if (a.ns != ns) continue;
-    headers.defines.insert(headers.defines.end(), a.defines.begin(), a.defines.end());
-    headers.includes.insert(headers.includes.end(), a.includes.begin(), a.includes.end());
+    if (a.ns != ns && a.ns != ns + "-" + version) continue;
+    additions.push_back(&a);
+    packages.insert(packages.end(), a.packages.begin(), a.packages.end());
+  }
+  Headers headers = namespaceHeaders(*girPath, packages);
+  std::vector<std::string> additionNotes;
+  for (const HeaderAddition* a : additions) {
+    headers.defines.insert(headers.defines.end(), a->defines.begin(), a->defines.end());
+    headers.includes.insert(headers.includes.end(), a->includes.begin(), a->includes.end());
     std::string what = "headers added to the c:includes:";
-    for (const std::string& d : a.defines) what += " #define " + d;
-    for (const std::string& i : a.includes) what += " #include <" + i + ">";
-    additions.push_back(what + " (" + a.reason + ")");
+    for (const std::string& d : a->defines) what += " #define " + d;
+    for (const std::string& i : a->includes) what += " #include <" + i + ">";
+    additionNotes.push_back(what + " (" + a->reason + ")");
   }
 
   const std::string dir = std::string(CORVANE_TEST_BINARY_DIR) + "/c_check/" + ns + "-" + version;
@@ -758,7 +786,7 @@ void sweepNamespace(const std::string& ns, const std::string& version) {
             << sweep.sizesCompared << " sizes, " << sweep.importsCompared << " foreign imports, "
             << sweep.callbacksCompared << " callback types, " << sweep.signalsCompared << " signal handler types; "
             << sweep.failures.size() << " disagreements\n";
-  for (const std::string& n : additions) std::cout << "[  listed  ] " << ns << "-" << version << ": " << n << "\n";
+  for (const std::string& n : additionNotes) std::cout << "[  listed  ] " << ns << "-" << version << ": " << n << "\n";
   for (const std::string& n : sweep.notes) std::cout << "[  listed  ] " << ns << "-" << version << ": " << n << "\n";
 }
 
