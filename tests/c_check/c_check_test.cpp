@@ -7,11 +7,15 @@
 //   reads or writes: a scalar, a pointer, or the address of an embedded
 //   record or union) and every size the code allocates, copies or steps an
 //   array of records by is compared with a program built by gcc with the
-//   namespace's headers (offsetof, sizeof, __builtin_classify_type);
+//   namespace's headers (offsetof, sizeof, __builtin_classify_type): its
+//   c:includes, the pkg-config flags of its packages and of those of the
+//   namespaces it includes, and where a GIR's c:includes leave out headers
+//   of what it describes, the ones headerAdditions names;
 // - calls: every foreign import's arity and the class and width of each
 //   argument and result (void, 8 to 64-bit integer, float, double, pointer,
 //   and the pointer depth where both sides show it) are compared with the
-//   prototype in clang's AST dump of the headers; callback C types with the
+//   prototype in clang's AST dump of the headers, and the pointer depth of
+//   pointer fields with the field's C type; callback C types with the
 //   C typedef of the callback (or the type of the struct field holding it);
 //   signal handler C types with what g_signal_query reports.
 // A line that touches memory in a form the reader does not know fails too.
