@@ -298,7 +298,16 @@ std::optional<std::string> cTypeMismatch(const codegen::APIMap& apis, const gir:
 }
 
 gir::Field readFieldCType(const codegen::APIMap& apis, gir::Field field) {
-  if (!field.fieldCType || !isScalar(apis, field.fieldType)) return field;
+  if (!field.fieldCType) return field;
+  if (!isScalar(apis, field.fieldType)) {
+    // A record held by value is embedded; the c:type of a fixed-size array
+    // names its elements.
+    const gir::Type& t = field.fieldType;
+    if (t.is<gir::TCArray>() || (isRecord(apis, t) && field.fieldIsPointer == false)) return field;
+    field.fieldCTypeError = mismatch(apis, t, field.fieldCType, foreignPointerDepth(apis, t),
+                                     "the field \u201c" + field.fieldName + "\u201d (" + util::tshow(t) + ")");
+    return field;
+  }
   const CTypeText c = splitCType(*field.fieldCType);
   field.fieldType = readBool(std::move(field.fieldType), c);
   if (isOpaqueName(c.base) || c.stars == 0) return field;

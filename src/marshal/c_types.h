@@ -53,8 +53,9 @@ void requireCTypesRead(const gir::Callable& callable);
 std::optional<std::string> cTypeMismatch(const codegen::APIMap& apis, const gir::Callable& adjusted);
 
 // The field read as its c:type says: a scalar held through a pointer is a
-// raw pointer to it, a C99 bool one byte; a field with no sound reading gets
-// the reason in fieldCTypeError.
+// raw pointer to it, a C99 bool one byte; a field whose c:type has another
+// pointer depth than its foreign type (a scalar through two pointers,
+// `gchar**` on a string) gets the reason in fieldCTypeError.
 gir::Field readFieldCType(const codegen::APIMap& apis, gir::Field field);
 
 }  // namespace corvane::marshal

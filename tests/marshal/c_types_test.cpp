@@ -151,6 +151,26 @@ TEST(FieldReading, ScalarsHeldThroughPointers) {
   EXPECT_EQ(readFieldCType(apis(), f).fieldType, iface("Rect"));
 }
 
+TEST(FieldReading, PointersOfAnotherDepthHaveNoReading) {
+  gir::Field f{"strings", true, bt(BasicType::TUTF8), true, std::nullopt, int64_t{0}, {}, {}, std::nullopt};
+  f.fieldCType = "gchar**";
+  EXPECT_EQ(readFieldCType(apis(), f).fieldCTypeError.value_or(""),
+            "The C type \u201cgchar**\u201d of the field \u201cstrings\u201d (TBasicType TUTF8) has 2 levels of "
+            "pointer where 1 is expected");
+  f.fieldType = iface("Widget");
+  f.fieldCType = "TestWidget**";
+  EXPECT_TRUE(readFieldCType(apis(), f).fieldCTypeError);
+  f.fieldCType = "TestWidget*";
+  EXPECT_FALSE(readFieldCType(apis(), f).fieldCTypeError);
+  // Records held by value are embedded, whatever their own pointer depth.
+  f.fieldIsPointer = false;
+  for (const auto& [type, cType] : {std::pair{gir::Type(gir::TGValue{}), "GValue"}, std::pair{iface("Rect"), "TestRect"}}) {
+    f.fieldType = type;
+    f.fieldCType = cType;
+    EXPECT_FALSE(readFieldCType(apis(), f).fieldCTypeError) << cType;
+  }
+}
+
 TEST(ForeignPointerDepth, FollowsTheForeignTypes) {
   EXPECT_EQ(foreignPointerDepth(apis(), bt(BasicType::TInt)), 0);
   EXPECT_EQ(foreignPointerDepth(apis(), bt(BasicType::TUTF8)), 1);
