@@ -201,7 +201,8 @@ gir::Arg readArg(const codegen::APIMap& apis, gir::Arg a) {
   if (!levels || !levels->exact) return a;
   const int cDepth = levels->levels;
   const int foreignDepth = argForeignDepth(apis, a);
-  a.argType = readScalarPointer(apis, std::move(a.argType), cDepth, foreignDepth);
+  // A scalar the caller is said to allocate is refused by the wrapper.
+  if (!a.argCallerAllocates) a.argType = readScalarPointer(apis, std::move(a.argType), cDepth, foreignDepth);
   // A value passed out whose c:type has no pointer to write the callee's
   // pointer through: the caller allocates it. So does an array passed in and
   // out: the callee writes into the caller's buffer.
@@ -285,9 +286,10 @@ gir::Callable readCallableCTypes(const codegen::APIMap& apis, gir::Callable call
 
 std::optional<std::string> cTypeMismatch(const codegen::APIMap& apis, const gir::Callable& adjusted) {
   for (const gir::Arg& a : adjusted.args) {
-    // The wrapper refuses a record passed in and out through a single
-    // pointer itself, with its own reason.
+    // The wrapper refuses itself, with its own reason, a record passed in and
+    // out through a single pointer and a scalar the caller would allocate.
     if (a.direction == Direction::DirectionInout && !a.argCallerAllocates && isRecord(apis, a.argType)) continue;
+    if (a.argCallerAllocates && isScalar(apis, a.argType)) continue;
     const std::string what = "the argument \u201c" + a.argCName + "\u201d (" + util::tshow(a.argType) + ", " +
                              directionText(a.direction) + ")";
     if (auto m = mismatch(apis, a.argType, a.argCType, argForeignDepth(apis, a), what)) return m;
