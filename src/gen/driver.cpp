@@ -33,13 +33,15 @@ std::vector<const APIMap::value_type*> entriesOf(const APIMap& apis) {
   return entries;
 }
 
-// applyAPIFixups over the entries in ascending name order; a renamed entry
-// takes its new name, and a later result replaces an earlier one. The
-// fix-ups are independent, so they are made side by side.
-APIMap applyFixupsToAll(const APIMap& apis) {
+// applyAPIFixups, then fixCTypes against the loaded entries, over the
+// entries in ascending name order; a renamed entry takes its new name, and a
+// later result replaces an earlier one. The fix-ups are independent, so they
+// are made side by side.
+APIMap applyFixupsToAll(const APIMap& apis, const APIMap& loaded) {
   const auto entries = entriesOf(apis);
   auto results = util::runInParallel(entries.size(), [&](size_t i) {
-    return applyAPIFixups(entries[i]->first, entries[i]->second);
+    auto [name, api] = applyAPIFixups(entries[i]->first, entries[i]->second);
+    return fixCTypes(std::move(name), std::move(api), loaded);
   });
   APIMap fixed;
   for (auto& result : results) {
@@ -64,9 +66,9 @@ FixedAPIs fixedAPIs(const APIMap& loaded, const APIMap& main) {
       extracted.insert_or_assign(std::move(callbackName), std::move(callback));
     }
   }
-  APIMap fieldCallbacks = applyFixupsToAll(extracted);
-  APIMap fixedLoaded = withFieldCallbacks(applyFixupsToAll(loaded), fieldCallbacks);
-  APIMap fixedMain = withFieldCallbacks(applyFixupsToAll(main), fieldCallbacks);
+  APIMap fieldCallbacks = applyFixupsToAll(extracted, loaded);
+  APIMap fixedLoaded = withFieldCallbacks(applyFixupsToAll(loaded, loaded), fieldCallbacks);
+  APIMap fixedMain = withFieldCallbacks(applyFixupsToAll(main, loaded), fieldCallbacks);
   return FixedAPIs{std::move(fieldCallbacks), std::move(fixedLoaded), std::move(fixedMain)};
 }
 

@@ -10,7 +10,8 @@ namespace corvane::gen {
 
 // The fixed-up views of the APIs that generation works with: the callbacks
 // held in the fields of the main namespace's structs as entries of their own,
-// and every loaded and main entry passed through applyAPIFixups. On a name
+// and every loaded and main entry passed through applyAPIFixups and
+// fixCTypes. On a name
 // clash with a field callback, the fixed entry wins.
 struct FixedAPIs {
   codegen::APIMap fieldCallbacks;

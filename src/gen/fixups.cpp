@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "codegen/gobject.h"
+#include "gen/callable/caller_allocates.h"
+#include "marshal/c_types.h"
 #include "util/unicode.h"
 #include "util/utf8.h"
 
@@ -90,6 +92,40 @@ void guessAll(const std::vector<Method>& methods, std::vector<Property>& propert
   for (Property& p : properties) p = guessNullability(methods, std::move(p));
 }
 
+// The callable as the generators pass it to C, but for the types they give
+// constructors: an ordinary method's first argument is its instance, passed
+// in, and its length indices, which the GIR counts without the instance,
+// move up by one. Nothing when a length index names no argument, which the
+// generators report themselves.
+std::optional<Callable> asPassed(Callable callable, bool instanceFirst) {
+  const auto count = static_cast<int64_t>(callable.args.size());
+  const int64_t shift = instanceFirst ? 1 : 0;
+  const auto shiftLength = [&](gir::Type& t) {
+    auto* a = std::get_if<gir::TCArray>(&t.v);
+    if (!a || a->lengthIndex < 0) return true;
+    if (a->lengthIndex + shift >= count) return false;
+    a->lengthIndex += shift;
+    return true;
+  };
+  for (Arg& a : callable.args)
+    if (!shiftLength(a.argType)) return std::nullopt;
+  if (callable.returnType && !shiftLength(*callable.returnType)) return std::nullopt;
+  if (instanceFirst && !callable.args.empty()) callable.args.front().direction = gir::Direction::DirectionIn;
+  return fixupCallerAllocates(callable);
+}
+
+// `instanceFirst`: the callable is an ordinary method's.
+Callable readCTypes(const codegen::APIMap& apis, Callable callable, bool instanceFirst) {
+  callable = marshal::readCallableCTypes(apis, std::move(callable));
+  if (const auto passed = asPassed(callable, instanceFirst))
+    callable.callableCTypeError = marshal::cTypeMismatch(apis, *passed);
+  return callable;
+}
+
+void readFieldCTypes(const codegen::APIMap& apis, std::vector<gir::Field>& fields) {
+  for (gir::Field& f : fields) f = marshal::readFieldCType(apis, std::move(f));
+}
+
 }  // namespace
 
 std::vector<Method>* entryMethods(API& api) {
@@ -107,6 +143,22 @@ APIEntry applyAPIFixups(Name name, API api) {
   e = checkClosureDestructors(std::move(e.first), std::move(e.second));
   e = detectGObject(std::move(e.first), std::move(e.second));
   return guessPropertyNullability(std::move(e.first), std::move(e.second));
+}
+
+APIEntry fixCTypes(Name name, API api, const codegen::APIMap& apis) {
+  if (auto* f = std::get_if<load::APIFunction>(&api.v)) {
+    f->value.fnCallable = readCTypes(apis, std::move(f->value.fnCallable), false);
+  } else if (auto* cb = std::get_if<load::APICallback>(&api.v)) {
+    cb->value.cbCallable = readCTypes(apis, std::move(cb->value.cbCallable), false);
+  } else if (std::vector<Method>* methods = entryMethods(api)) {
+    for (Method& m : *methods) {
+      const bool instance = m.methodType == gir::MethodType::OrdinaryMethod;
+      m.methodCallable = readCTypes(apis, std::move(m.methodCallable), instance);
+    }
+  }
+  if (auto* s = std::get_if<load::APIStruct>(&api.v)) readFieldCTypes(apis, s->value.structFields);
+  if (auto* u = std::get_if<load::APIUnion>(&api.v)) readFieldCTypes(apis, u->value.unionFields);
+  return {std::move(name), std::move(api)};
 }
 
 APIEntry fixSymbolNaming(Name name, API api) {

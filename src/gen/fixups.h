@@ -12,6 +12,7 @@
 #include "gir/callable.h"
 #include "gir/method.h"
 #include "gir/property.h"
+#include "codegen/code_gen.h"
 #include "load/api.h"
 
 namespace corvane::gen {
@@ -59,6 +60,14 @@ APIEntry detectGObject(gir::Name name, load::API api);
 // guessNullability of every property of an interface or object, against the
 // entry's own methods.
 APIEntry guessPropertyNullability(gir::Name name, load::API api);
+
+// The c:type reading (marshal/c_types.h) of the callables of a function,
+// callback or method and of the fields of a struct or union, against the
+// kinds of the entries in `apis`. A callable whose values cannot all be read
+// soundly keeps the reason in callableCTypeError, checked with its
+// caller-allocated arrays adjusted as the generators adjust them; a field,
+// in fieldCTypeError. Unlike the fix-ups above it needs the other entries.
+APIEntry fixCTypes(gir::Name name, load::API api, const codegen::APIMap& apis);
 
 // Fills an absent read (write) nullability of the property from its getter
 // (setter) among `methods`, when exactly one method carries the accessor's

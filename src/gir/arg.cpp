@@ -56,12 +56,14 @@ Arg parseArg(const ParseContext& ctx) {
   const bool callerAllocates = optionalAttr(ctx, "caller-allocates", false, parseBool);
   Type type = parseType(ctx);
   std::optional<std::string> cType = queryElementCType(ctx);
+  std::optional<std::string> elementCType = queryArrayElementCType(ctx);
   Documentation doc = parseDocumentation(ctx);
   // allow-none counts only for parameters passed in.
   const bool mayBeNull = nullable || (direction == Direction::DirectionIn && allowNone);
   return Arg{std::move(name), std::move(type),  std::move(cType), direction,
              mayBeNull,       std::move(doc),   scope,            closure,
-             destroy,         callerAllocates,  false,            transfer};
+             destroy,         callerAllocates,  false,            transfer,
+             std::move(elementCType)};
 }
 
 Show toShow(Direction d) {

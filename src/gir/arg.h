@@ -33,6 +33,8 @@ struct Arg {
   bool argCallerAllocates;
   bool argCallbackUserData;  // always false as parsed; set by later fix-ups
   Transfer transfer;
+  // The c:type of an array's elements. Not part of the textual form.
+  std::optional<std::string> argElementCType = std::nullopt;
   bool operator==(const Arg&) const = default;
   std::strong_ordering operator<=>(const Arg&) const = default;
 };

@@ -10,7 +10,7 @@ const char* basicTypeName(BasicType t) {
       "TInt16",   "TUInt16",  "TInt32",  "TUInt32",  "TInt64",    "TUInt64", "TFloat",
       "TDouble",  "TUniChar", "TGType",  "TUTF8",    "TFileName", "TPtr",    "TIntPtr",
       "TUIntPtr", "TShort",   "TUShort", "TSize",    "TSSize",    "Ttime_t", "Toff_t",
-      "Tdev_t",   "Tgid_t",   "Tpid_t",  "Tsocklen_t", "Tuid_t"};
+      "Tdev_t",   "Tgid_t",   "Tpid_t",  "Tsocklen_t", "Tuid_t", "TCBool"};
   return names[static_cast<int>(t)];
 }
 
@@ -24,6 +24,11 @@ const char* transferName(Transfer t) {
       break;
   }
   return "TransferEverything";
+}
+
+bool isBoolean(const Type& t) {
+  const auto* b = t.as<TBasicType>();
+  return b && (b->type == BasicType::TBoolean || b->type == BasicType::TCBool);
 }
 
 Show toShow(const Name& n) {
@@ -60,6 +65,7 @@ Show toShow(const Type& t) {
       return Show::con("TGClosure", {Show::con("Just", {toShow(**x.closureType)})});
     }
     Show operator()(const TInterface& x) const { return Show::con("TInterface", {toShow(x.name)}); }
+    Show operator()(const TPtrTo& x) const { return Show::con("TPtrTo", {toShow(*x.target)}); }
   };
   return std::visit(V{}, t.v);
 }

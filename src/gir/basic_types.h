@@ -36,6 +36,9 @@ enum class BasicType {
   TInt64, TUInt64, TFloat, TDouble, TUniChar, TGType, TUTF8, TFileName, TPtr, TIntPtr,
   TUIntPtr, TShort, TUShort, TSize, TSSize, Ttime_t, Toff_t, Tdev_t, Tgid_t, Tpid_t,
   Tsocklen_t, Tuid_t,
+  // A gboolean whose C type is C99's one-byte bool (`_Bool`, `bool`); made by
+  // the c:type reading, never read from a GIR type name.
+  TCBool,
 };
 
 const char* basicTypeName(BasicType t);
@@ -114,6 +117,14 @@ struct TInterface {
   bool operator==(const TInterface&) const = default;
   std::strong_ordering operator<=>(const TInterface&) const = default;
 };
+// A raw pointer to a value of the target type: the C type has one more level
+// of pointer than the GIR type gives (`guint8*` on a guint8). Made by the
+// c:type reading, never read from a GIR file.
+struct TPtrTo {
+  TypeBox target;
+  bool operator==(const TPtrTo&) const = default;
+  std::strong_ordering operator<=>(const TPtrTo&) const = default;
+};
 
 template <class A>
 concept IsTypeAlternative =
@@ -121,12 +132,12 @@ concept IsTypeAlternative =
     std::is_same_v<A, TGValue> || std::is_same_v<A, TParamSpec> || std::is_same_v<A, TCArray> ||
     std::is_same_v<A, TGArray> || std::is_same_v<A, TPtrArray> || std::is_same_v<A, TByteArray> ||
     std::is_same_v<A, TGList> || std::is_same_v<A, TGSList> || std::is_same_v<A, TGHash> ||
-    std::is_same_v<A, TGClosure> || std::is_same_v<A, TInterface>;
+    std::is_same_v<A, TGClosure> || std::is_same_v<A, TInterface> || std::is_same_v<A, TPtrTo>;
 
 // A GIR type expression. Ordered by alternative, then field by field.
 struct Type {
   using Variant = std::variant<TBasicType, TError, TVariant, TGValue, TParamSpec, TCArray, TGArray,
-                               TPtrArray, TByteArray, TGList, TGSList, TGHash, TGClosure, TInterface>;
+                               TPtrArray, TByteArray, TGList, TGSList, TGHash, TGClosure, TInterface, TPtrTo>;
   Variant v;
 
   template <class A>
@@ -145,6 +156,9 @@ struct Type {
   bool operator==(const Type&) const = default;
   std::strong_ordering operator<=>(const Type&) const = default;
 };
+
+// Whether the type is a boolean: gboolean, or C99's bool.
+bool isBoolean(const Type& t);
 
 // Shorthands for building types.
 inline Type basic(BasicType t) { return TBasicType{t}; }

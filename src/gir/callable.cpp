@@ -14,6 +14,8 @@ struct ReturnValue {
   Transfer transfer;
   bool skip;
   Documentation doc;
+  std::optional<std::string> cType;
+  std::optional<std::string> elementCType;
 };
 
 ReturnValue parseReturnValue(const ParseContext& ctx) {
@@ -22,7 +24,8 @@ ReturnValue parseReturnValue(const ParseContext& ctx) {
   const bool nullable = optionalAttr(ctx, "nullable", false, parseBool);
   const Transfer transfer = parseTransfer(ctx);
   const bool skip = optionalAttr(ctx, "skip", false, parseBool);
-  return ReturnValue{std::move(type), allowNone || nullable, transfer, skip, parseDocumentation(ctx)};
+  return ReturnValue{std::move(type), allowNone || nullable, transfer, skip, parseDocumentation(ctx),
+                     queryElementCType(ctx), queryArrayElementCType(ctx)};
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ Callable parseCallable(const ParseContext& ctx) {
   std::optional<DeprecationInfo> deprecated = parseDeprecation(ctx);
   return Callable{std::move(ret.type), ret.mayBeNull, ret.transfer, std::move(ret.doc),
                   std::move(args),     ret.skip,      throws,       std::move(deprecated),
-                  std::move(doc),      std::nullopt};
+                  std::move(doc),      std::nullopt,  std::move(ret.cType), std::move(ret.elementCType)};
 }
 
 Show toShow(const Callable& c) {

@@ -26,6 +26,13 @@ struct Callable {
   // Whether the C symbol resolves in the typelib; absent until the typelib
   // completion sets it for functions and methods.
   std::optional<bool> callableResolvable;
+  // The c:types of the result and of its elements when it is an array. Not
+  // part of the textual form.
+  std::optional<std::string> returnCType = std::nullopt;
+  std::optional<std::string> returnElementCType = std::nullopt;
+  // Set by the c:type reading when some value's C type has no sound reading:
+  // why the callable cannot be generated. Not part of the textual form.
+  std::optional<std::string> callableCTypeError = std::nullopt;
   bool operator==(const Callable&) const = default;
 };
 

@@ -14,6 +14,7 @@ struct FieldShape {
   Type type;
   std::optional<bool> isPointer;  // true for a field that names a callback
   std::optional<Callback> callback;
+  std::optional<std::string> cType = std::nullopt;
 };
 
 // The type and pointer flag read from the field's type child.
@@ -22,7 +23,7 @@ FieldShape typedShape(const ParseContext& ctx) {
   const std::optional<std::string> cType = queryElementCType(ctx);
   std::optional<bool> isPointer;
   if (cType) isPointer = util::endsWith(*cType, "*");
-  return FieldShape{std::move(type), isPointer, std::nullopt};
+  return FieldShape{std::move(type), isPointer, std::nullopt, cType};
 }
 
 FieldShape introspectableShape(const ParseContext& ctx) {
@@ -77,7 +78,9 @@ std::optional<Field> parseField(const ParseContext& ctx) {
                fieldFlags(readable, writable),
                parseDocumentation(ctx),
                parseDeprecation(ctx),
-               bits};
+               bits,
+               false,
+               std::move(shape->cType)};
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ struct Field {
   // Set by the typelib completion when the field follows a bit field and its
   // C offset cannot be computed; such a field gets no accessor.
   bool fieldOffsetUnknown = false;
+  // The c:type of the field's type child; absent for a callback field. Not
+  // part of the textual form.
+  std::optional<std::string> fieldCType = std::nullopt;
+  // Set by the c:type reading when the field's C type has no sound reading:
+  // why it gets no accessor. Not part of the textual form.
+  std::optional<std::string> fieldCTypeError = std::nullopt;
 };
 
 // The "field" children of the current struct or union element, in document

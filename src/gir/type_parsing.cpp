@@ -160,4 +160,10 @@ std::optional<std::string> queryElementCType(const ParseContext& ctx) {
   return present[0];
 }
 
+std::optional<std::string> queryArrayElementCType(const ParseContext& ctx) {
+  for (auto& cType : parseChildrenWithLocalName(ctx, "array", queryElementCType))
+    if (cType) return cType;
+  return std::nullopt;
+}
+
 }  // namespace corvane::gir

@@ -21,5 +21,8 @@ std::optional<std::string> queryCType(const ParseContext& ctx);
 // The c:type of the current element's type child; an error when more than
 // one type child carries one.
 std::optional<std::string> queryElementCType(const ParseContext& ctx);
+// The c:type of the element type inside the current element's array child,
+// when it has one that carries it.
+std::optional<std::string> queryArrayElementCType(const ParseContext& ctx);
 
 }  // namespace corvane::gir

@@ -37,9 +37,9 @@ void addWidths(BitFieldWidths& widths, const gir::Name& name, const std::vector<
   if (!record.widths.empty() || !nested.empty()) widths[{name.namespace_, name.name}] = std::move(record);
 }
 
-// The C layout of a record with bit fields (or embedding one) replaces the typelib's size and
-// the offsets from the first bit field on; an unknown size becomes 0 and a
-// field whose offset is unknown is marked.
+// The C layout of a record the typelib cannot lay out replaces the typelib's
+// size and offsets; an unknown size becomes 0 and a field whose offset is
+// unknown is marked.
 void applyBitFieldLayout(std::vector<gir::Field>& fields, util::Deferred<int64_t>& size,
                          const std::optional<BitFieldLayout>& layout) {
   if (!layout) return;

@@ -30,10 +30,11 @@ APIEntry fixInterfacePrerequisites(const TypelibMap& typelibs, const CTypeLookup
 
 // Pass 2: a struct gets its boxedness, size and field offsets. A field the
 // typelib does not list gets an offset whose reading ends the run. A struct
-// with bit fields (listed in the widths), or holding by value a record with
-// them, takes its size and the offsets from the first such field on from its
-// C layout (see girStructBitFieldLayout): an unknown size is 0, and a field
-// whose offset is unknown is marked fieldOffsetUnknown.
+// whose layout the typelib cannot give (bit fields or nested members, listed
+// in the widths, or such a record held by value or in a fixed-size array)
+// takes its size and all its offsets from its C layout (see
+// girStructBitFieldLayout): an unknown size is 0, and a field whose offset is
+// unknown is marked fieldOffsetUnknown.
 APIEntry fixStructLayout(const TypelibMap& typelibs, const BitFieldWidths& widths, APIEntry entry);
 
 // Pass 3: a union gets its size and field offsets, with bit fields as in

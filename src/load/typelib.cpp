@@ -171,6 +171,7 @@ std::optional<CTypeLayout> basicCLayout(gir::BasicType t) {
   switch (t) {
     case B::TInt8:
     case B::TUInt8:
+    case B::TCBool:
       return CTypeLayout{1, 1};
     case B::TInt16:
     case B::TUInt16:
@@ -309,16 +310,24 @@ CRecordLayout recordCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int 
   return layout;
 }
 
-// Whether a field holds by value a record whose C layout differs from the
-// typelib's: one with bit fields or one holding such a record.
+// Whether a record's C layout differs from the typelib's: it has bit fields
+// or nested members (which the typelib leaves out), or holds such a record
+// by value or in a fixed-size array.
 bool needsCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int depth);
 
-bool embedsCLayoutRecord(GIBaseInfo* field, const BitFieldWidths& widths, int depth) {
-  const BaseInfo type(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field))));
-  auto* t = reinterpret_cast<GITypeInfo*>(type.get());
-  if (g_type_info_is_pointer(t) == TRUE || g_type_info_get_tag(t) != GI_TYPE_TAG_INTERFACE) return false;
+// Whether a value of the type holds a record that needs its C layout: the
+// record itself, or a fixed-size C array of them.
+bool holdsCLayoutRecord(GITypeInfo* t, const BitFieldWidths& widths, int depth) {
+  if (g_type_info_is_pointer(t) == TRUE || depth >= kMaxRecordDepth) return false;
+  const GITypeTag tag = g_type_info_get_tag(t);
+  if (tag == GI_TYPE_TAG_ARRAY) {
+    if (g_type_info_get_array_type(t) != GI_ARRAY_TYPE_C || g_type_info_get_array_fixed_size(t) <= 0) return false;
+    const BaseInfo element(reinterpret_cast<GIBaseInfo*>(g_type_info_get_param_type(t, 0)));
+    return element && holdsCLayoutRecord(reinterpret_cast<GITypeInfo*>(element.get()), widths, depth + 1);
+  }
+  if (tag != GI_TYPE_TAG_INTERFACE) return false;
   const BaseInfo iface(g_type_info_get_interface(t));
-  if (!iface || depth >= kMaxRecordDepth) return false;
+  if (!iface) return false;
   switch (g_base_info_get_type(iface.get())) {
     case GI_INFO_TYPE_STRUCT:
     case GI_INFO_TYPE_BOXED:
@@ -329,27 +338,28 @@ bool embedsCLayoutRecord(GIBaseInfo* field, const BitFieldWidths& widths, int de
   }
 }
 
+bool embedsCLayoutRecord(GIBaseInfo* field, const BitFieldWidths& widths, int depth) {
+  const BaseInfo type(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field))));
+  return holdsCLayoutRecord(reinterpret_cast<GITypeInfo*>(type.get()), widths, depth);
+}
+
 bool needsCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int depth) {
   const RecordBitFields* own = recordBitFields(info, widths);
-  if (own && !own->widths.empty()) return true;
+  if (own && (!own->widths.empty() || !own->nested.empty())) return true;
   for (const auto& field : recordFields(info))
     if (embedsCLayoutRecord(field.get(), widths, depth)) return true;
   return false;
 }
 
 std::optional<BitFieldLayout> bitFieldLayout(const BaseInfo& info, const BitFieldWidths& widths) {
-  const RecordBitFields* own = recordBitFields(info.get(), widths);
+  if (!needsCLayout(info.get(), widths, 0)) return std::nullopt;
   const std::vector<BaseInfo> fields = recordFields(info.get());
-  const auto first = std::find_if(fields.begin(), fields.end(), [&](const BaseInfo& f) {
-    return bitFieldWidth(f.get(), own).has_value() || embedsCLayoutRecord(f.get(), widths, 0);
-  });
-  if (first == fields.end()) return std::nullopt;
   const CRecordLayout c = recordCLayout(info.get(), widths, 0);
   BitFieldLayout result;
   if (c.record) result.size = c.record->size;
-  for (auto it = first; it != fields.end(); ++it) {
-    const char* name = g_base_info_get_name(it->get());
-    result.offsets[name ? name : ""] = c.offsets[static_cast<std::size_t>(it - fields.begin())];
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const char* name = g_base_info_get_name(fields[i].get());
+    result.offsets[name ? name : ""] = c.offsets[i];
   }
   return result;
 }

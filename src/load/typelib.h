@@ -81,15 +81,16 @@ struct RecordBitFields {
 // members.
 using BitFieldWidths = std::map<std::pair<std::string, std::string>, RecordBitFields>;
 
-// The typelib gives every bit field a whole word of its type, so from the
-// first bit field on its offsets, and the size, can be wrong; so can those of
-// a record that embeds by value (directly or through other records) a record
-// with bit fields, from the first such field on. This is the C layout
-// (x86_64 System V) of such a record, from the typelib's field types, the
-// widths and the nested members' GIR fields: the size, and the offsets by
-// name of the fields from the first bit field or embedding field on; each
-// absent when a field's (or a nested member's) size or alignment is unknown.
-// Nothing for any other record. Ends the run like the functions above.
+// The typelib gives every bit field a whole word of its type and leaves
+// nested union and struct members out of a record's fields and size, so the
+// offsets and size of a record with either can be wrong; so can those of a
+// record that holds such a record by value or in a fixed-size array, at any
+// depth. This is the C layout (x86_64 System V) of such a record, from the
+// typelib's field types, the widths and the nested members' GIR fields: the
+// size, and the offsets of all its fields by name; each absent when a
+// field's (or a nested member's) size or alignment is unknown, the offsets
+// from that member on. Nothing for any other record. Ends the run like the
+// functions above.
 struct BitFieldLayout {
   std::optional<std::int64_t> size;
   std::map<std::string, std::optional<std::int64_t>> offsets;

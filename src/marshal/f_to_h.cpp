@@ -82,6 +82,7 @@ std::optional<Constructor> textRule(const std::string& f, const std::string& h) 
       {"CString", "[Char]", M{"cstringToString"}},
       {"CInt", "Char", P{"(chr . fromIntegral)"}},
       {"CInt", "Bool", P{"(/= 0)"}},
+      {"FCT.CBool", "Bool", P{"(/= 0)"}},
       {"CFloat", "Float", P{"realToFrac"}},
       {"CDouble", "Double", P{"realToFrac"}},
       {"CGType", "GType", P{"GType"}},

@@ -72,6 +72,7 @@ std::optional<Constructor> textRule(const std::string& h, const std::string& f) 
       {"[Char]", "CString", M{"stringToCString"}},
       {"Char", "CInt", P{"(P.fromIntegral . SP.ord)"}},
       {"Bool", "CInt", P{"(P.fromIntegral . P.fromEnum)"}},
+      {"Bool", "FCT.CBool", P{"(P.fromIntegral . P.fromEnum)"}},
       {"Float", "CFloat", P{"realToFrac"}},
       {"Double", "CDouble", P{"realToFrac"}},
       {"GType", "CGType", P{"gtypeToCGType"}},

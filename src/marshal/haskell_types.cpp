@@ -2,6 +2,7 @@
 
 #include "codegen/qualified.h"
 #include "codegen/symbol_naming.h"
+#include "marshal/c_types.h"
 #include "marshal/type_queries.h"
 
 namespace corvane::marshal {
@@ -58,6 +59,13 @@ TypeRep commonBasicType(BasicType b) {
   util::terror(std::string("commonBasicType: no common type for ") + gir::basicTypeName(b));
 }
 
+// A callback whose c:types have no sound reading has no module entries to
+// refer to.
+const load::API& usableAPI(const load::API& api) {
+  if (const auto* cb = api.as<load::APICallback>()) requireCTypesRead(cb->value.cbCallable);
+  return api;
+}
+
 // The C type name of a callback's function pointer, qualified by its module.
 std::string callbackCTypeName(CodeGen& cg, const gir::Name& n) {
   return codegen::qualifiedSymbol(cg, codegen::callbackCType(codegen::upperName(n)), n);
@@ -66,7 +74,7 @@ std::string callbackCTypeName(CodeGen& cg, const gir::Name& n) {
 TypeRep closureHaskellType(CodeGen& cg, const gir::TGClosure& c) {
   if (c.closureType) {
     if (const auto* iface = (*c.closureType)->as<gir::TInterface>()) {
-      const load::API& api = cg.getAPI(**c.closureType);
+      const load::API& api = usableAPI(cg.getAPI(**c.closureType));
       if (api.is<load::APICallback>()) return con("GClosure", {con0(callbackCTypeName(cg, iface->name))});
     }
   }
@@ -74,14 +82,14 @@ TypeRep closureHaskellType(CodeGen& cg, const gir::TGClosure& c) {
 }
 
 TypeRep interfaceHaskellType(CodeGen& cg, const gir::Type& t, const gir::Name& n) {
-  const load::API& api = cg.getAPI(t);
+  const load::API& api = usableAPI(cg.getAPI(t));
   const std::string q = codegen::qualifiedAPI(cg, api, n);
   if (api.is<load::APIFlags>()) return con("[]", {con0(q)});
   return con0(q);
 }
 
 TypeRep interfaceForeignType(CodeGen& cg, const gir::Type& t, const gir::Name& n) {
-  const load::API& api = cg.getAPI(t);
+  const load::API& api = usableAPI(cg.getAPI(t));
   if (api.is<load::APICallback>()) return codegen::funptr(con0(callbackCTypeName(cg, n)));
   if (const auto* e = api.as<load::APIEnum>()) return foreignEnumType(e->value);
   if (const auto* f = api.as<load::APIFlags>()) return foreignEnumType(f->value.enumeration);
@@ -120,7 +128,8 @@ TypeRep sizedWordType(int64_t bytes) { return con0("DW.Word" + std::to_string(8 
 
 TypeRep haskellBasicType(BasicType b) {
   switch (b) {
-    case BasicType::TBoolean: return con0("Bool");
+    case BasicType::TBoolean:
+    case BasicType::TCBool: return con0("Bool");
     case BasicType::TFloat: return con0("Float");
     case BasicType::TDouble: return con0("Double");
     case BasicType::TUniChar: return con0("Char");
@@ -134,6 +143,7 @@ TypeRep haskellBasicType(BasicType b) {
 TypeRep foreignBasicType(BasicType b) {
   switch (b) {
     case BasicType::TBoolean: return con0("CInt");
+    case BasicType::TCBool: return con0("FCT.CBool");
     case BasicType::TFloat: return con0("CFloat");
     case BasicType::TDouble: return con0("CDouble");
     case BasicType::TUniChar: return con0("CInt");
@@ -173,6 +183,7 @@ TypeRep haskellType(CodeGen& cg, const gir::Type& t) {
     }
     TypeRep operator()(const gir::TGClosure& c) const { return closureHaskellType(cg, c); }
     TypeRep operator()(const gir::TInterface& i) const { return interfaceHaskellType(cg, t, i.name); }
+    TypeRep operator()(const gir::TPtrTo& p) const { return ptr(foreignType(cg, *p.target)); }
   };
   return std::visit(V{cg, t}, t.v);
 }
@@ -208,6 +219,7 @@ TypeRep foreignType(CodeGen& cg, const gir::Type& t) {
       return ptr(haskellType(cg, t));
     }
     TypeRep operator()(const gir::TInterface& i) const { return interfaceForeignType(cg, t, i.name); }
+    TypeRep operator()(const gir::TPtrTo& p) const { return ptr(foreignType(cg, *p.target)); }
   };
   return std::visit(V{cg, t}, t.v);
 }
@@ -216,7 +228,7 @@ TypeRep isoHaskellType(CodeGen& cg, const gir::Type& t) {
   if (const auto* c = t.as<gir::TGClosure>(); c && !c->closureType) return con("GClosure", {con0("()")});
   if (const auto* iface = t.as<gir::TInterface>()) {
     const load::API* api = cg.findAPI(t);
-    if (const auto* cb = api->as<load::APICallback>()) {
+    if (const auto* cb = usableAPI(*api).as<load::APICallback>()) {
       const std::string q = codegen::qualifiedAPI(cg, *api, iface->name);
       if (callableHasClosures(cb->value.cbCallable)) return con0(codegen::callbackHTypeWithClosures(q));
       return con0(q);

@@ -34,7 +34,10 @@ std::optional<std::string> nullPtrForType(codegen::CodeGen& cg, const gir::Type&
 }
 
 std::optional<std::string> maybeNullConvert(codegen::CodeGen& cg, const gir::Type& t) {
-  if (t == gir::basic(BasicType::TPtr) || t.is<gir::TGList>() || t.is<gir::TGSList>()) return std::nullopt;
+  // Raw pointers keep NULL as a value of their own.
+  if (t == gir::basic(BasicType::TPtr) || t.is<gir::TPtrTo>() || t.is<gir::TGList>() || t.is<gir::TGSList>()) {
+    return std::nullopt;
+  }
   const auto kind = typePtrType(cg, t);
   if (!kind) return std::nullopt;
   return *kind == FFIPtrType::FFIPtr ? "SP.convertIfNonNull" : "SP.convertFunPtrIfNonNull";

@@ -43,19 +43,34 @@ std::vector<TaggedOverride> taggedOverrides(const std::optional<std::string>& ov
   return tagged;
 }
 
-codegen::ModuleInfo genBindingTree(const std::string& namespace_, const std::string& version,
-                                   const std::string& packageName, const std::string& packageVersion, bool verbose,
-                                   const std::vector<TaggedOverride>& tagged) {
+LoadedBinding loadBinding(const std::string& namespace_, const std::string& version, bool verbose,
+                          const std::vector<TaggedOverride>& tagged) {
   load::setupTypelibSearchPath({});
-  const load::Overrides merged = load::mergeAllOverrides(parseTaggedOverrides(tagged));
+  load::Overrides merged = load::mergeAllOverrides(parseTaggedOverrides(tagged));
   auto [mainInfo, dependencies] = load::loadGIRInfo(verbose, namespace_, version, {}, merged.girFixups);
+  std::vector<std::string> packages = mainInfo.girPCPackages;
+  std::vector<std::string> dependencyPackages;
+  for (const load::GIRInfo& dep : dependencies)
+    dependencyPackages.insert(dependencyPackages.end(), dep.girPCPackages.begin(), dep.girPCPackages.end());
   auto [mainAPIs, allAPIs] = load::filterAPIsAndDeps(merged, std::move(mainInfo), std::move(dependencies));
   // The main namespace's entry wins a name that a dependency holds too.
   for (const auto& [name, api] : mainAPIs) allAPIs.insert_or_assign(name, api);
+  return LoadedBinding{std::move(merged), std::move(packages), std::move(dependencyPackages), std::move(mainAPIs),
+                       std::move(allAPIs)};
+}
 
-  codegen::Config config{namespace_, version, packageName, packageVersion, verbose, merged};
-  return codegen::genCode(config, std::move(allAPIs), codegen::toModulePath(namespace_),
-                          [&](codegen::CodeGen& cg) { gen::genModule(cg, mainAPIs); });
+codegen::ModuleInfo genLoadedBinding(LoadedBinding loaded, const std::string& namespace_, const std::string& version,
+                                     const std::string& packageName, const std::string& packageVersion, bool verbose) {
+  codegen::Config config{namespace_, version, packageName, packageVersion, verbose, std::move(loaded.overrides)};
+  return codegen::genCode(config, std::move(loaded.all), codegen::toModulePath(namespace_),
+                          [&](codegen::CodeGen& cg) { gen::genModule(cg, loaded.main); });
+}
+
+codegen::ModuleInfo genBindingTree(const std::string& namespace_, const std::string& version,
+                                   const std::string& packageName, const std::string& packageVersion, bool verbose,
+                                   const std::vector<TaggedOverride>& tagged) {
+  return genLoadedBinding(loadBinding(namespace_, version, verbose, tagged), namespace_, version, packageName,
+                          packageVersion, verbose);
 }
 
 std::string configFilePath(const std::optional<std::string>& outputDir, const std::string& ns) {

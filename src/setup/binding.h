@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/code_gen.h"
 #include "codegen/module_info.h"
 #include "load/overrides.h"
 #include "setup/setup_main.h"
@@ -53,10 +54,29 @@ std::vector<load::Overrides> parseTaggedOverrides(const std::vector<TaggedOverri
 std::vector<TaggedOverride> taggedOverrides(const std::optional<std::string>& overridesFile,
                                             const std::vector<TaggedOverride>& inherited);
 
-// The module tree of the namespace: typelib search path set up, overrides
+// A namespace loaded for generation: the merged overrides, the pkg-config
+// packages of the namespace and of its dependencies, its own entries and
+// every loaded entry (the namespace's own win a name held twice).
+struct LoadedBinding {
+  load::Overrides overrides;
+  std::vector<std::string> packages;
+  std::vector<std::string> dependencyPackages;
+  codegen::APIMap main;
+  codegen::APIMap all;
+};
+
+// The loading half of genBindingTree: typelib search path set up, overrides
 // parsed and merged (earlier texts win), GIR information loaded with the
-// merged GIR rules, filtered, and genModule run over the main namespace with
-// every loaded entry visible. Every failure ends the run.
+// merged GIR rules and filtered. Every failure ends the run.
+LoadedBinding loadBinding(const std::string& namespace_, const std::string& version, bool verbose,
+                          const std::vector<TaggedOverride>& tagged);
+
+// The generating half: genModule run over the main namespace with every
+// loaded entry visible.
+codegen::ModuleInfo genLoadedBinding(LoadedBinding loaded, const std::string& namespace_, const std::string& version,
+                                     const std::string& packageName, const std::string& packageVersion, bool verbose);
+
+// The module tree of the namespace: loadBinding, then genLoadedBinding.
 codegen::ModuleInfo genBindingTree(const std::string& namespace_, const std::string& version,
                                    const std::string& packageName, const std::string& packageVersion, bool verbose,
                                    const std::vector<TaggedOverride>& tagged);

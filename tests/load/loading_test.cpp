@@ -176,8 +176,8 @@ TEST_F(FixtureLoad, CompletesFromTheFixtureTypelib) {
   EXPECT_EQ(model.ifMethods.at(1).methodCallable.callableResolvable, false);
 }
 
-// Records with bit fields take the C layout from the first bit field on; the
-// typelib gives every bit field a word of its own.
+// Records the typelib cannot lay out take their C layout: it gives every bit
+// field a word of its own and leaves nested members out.
 TEST_F(FixtureLoad, BitFieldRecordsTakeTheirCLayout) {
   const auto [fix, deps] = loadGIRInfo(false, "Corvanefix", std::string("1.0"), {kFixtureGirs}, {});
   const auto offsets = [](const std::vector<corvane::gir::Field>& fields) {
@@ -191,7 +191,7 @@ TEST_F(FixtureLoad, BitFieldRecordsTakeTheirCLayout) {
   EXPECT_EQ(packed.structFields[1].fieldBits, 1);
 
   // The size of an object value is unknown: so are the size and the offsets
-  // from there on; the fields before keep the typelib's.
+  // from there on; the fields before have theirs.
   const auto& unsized = entryAs<APIStruct>(fix, "Unsized");
   EXPECT_EQ(unsized.structSize.get(), 0);
   std::vector<bool> unknown;
@@ -213,6 +213,19 @@ TEST_F(FixtureLoad, BitFieldRecordsTakeTheirCLayout) {
   const auto& withUnion = entryAs<APIStruct>(fix, "WithUnion");
   EXPECT_EQ(withUnion.structSize.get(), 32);
   EXPECT_EQ(offsets(withUnion.structFields), (std::vector<std::int64_t>{0, 1, 24}));
+
+  // A nested union alone makes a record take its C layout, and so does such
+  // a record or one with bit fields held by value or in a fixed-size array;
+  // all the fields take it, those before the first bit field too.
+  const auto& around = entryAs<APIStruct>(fix, "Around");
+  EXPECT_EQ(around.structSize.get(), 24);
+  EXPECT_EQ(offsets(around.structFields), (std::vector<std::int64_t>{0, 16}));
+  const auto& arounds = entryAs<APIStruct>(fix, "Arounds");
+  EXPECT_EQ(arounds.structSize.get(), 152);
+  EXPECT_EQ(offsets(arounds.structFields), (std::vector<std::int64_t>{0, 8, 32, 80, 144}));
+  const auto& unionThenBits = entryAs<APIStruct>(fix, "UnionThenBits");
+  EXPECT_EQ(unionThenBits.structSize.get(), 24);
+  EXPECT_EQ(offsets(unionThenBits.structFields), (std::vector<std::int64_t>{0, 16, 20}));
 }
 
 TEST_F(FixtureLoad, VerboseModeAnnouncesFilesAndWarnsOfUnresolvableSymbols) {

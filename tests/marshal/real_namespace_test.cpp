@@ -13,6 +13,7 @@
 #include "load/loading.h"
 #include "load/overrides.h"
 #include "marshal/argument_type.h"
+#include "marshal/c_types.h"
 #include "marshal/f_to_h.h"
 #include "marshal/h_to_f.h"
 #include "marshal/haskell_types.h"
@@ -47,6 +48,15 @@ const char* const knownErrors[] = {
     "Bad introspection data: Element type in container \"",
 };
 
+// The pointer levels of a foreign type: Ptr, FunPtr and CString each count
+// one.
+int pointerLevels(const TypeRep& t) {
+  const std::string name = typeConName(t);
+  if (name == "CString" || name == "FunPtr") return 1;
+  if (name == "Ptr") return 1 + pointerLevels(t.typeConArgs.at(0));
+  return 0;
+}
+
 struct Tally {
   int succeeded = 0;
   std::map<std::string, int> failures;  // by error text
@@ -78,6 +88,11 @@ class Walker {
 
   void types(const Type& t) {
     attempt([&] { haskellType(cg_, t); });
+    // The c:type reading counts the levels without computing the type.
+    attempt([&] {
+      if (foreignPointerDepth(cg_.getAPIs(), t) != pointerLevels(foreignType(cg_, t)))
+        tally_.unknown.push_back("foreignPointerDepth of " + corvane::util::tshow(t));
+    });
     attempt([&] { foreignType(cg_, t); });
     attempt([&] { isoHaskellType(cg_, t); });
     attempt([&] { argumentType(cg_, t, ExposeClosures::WithClosures); });

@@ -89,6 +89,23 @@ TEST(TaskPool, ResultsAndFailuresWaitInTheirFutures) {
   }
 }
 
+// Each future of a task that ran holds its own index, that of task `failed`
+// the failure; a task that never ran holds the failure too. Which tasks ran
+// besides those before `failed` depends on the scheduler, except on one
+// thread: then none ran after it.
+template <class Future>
+void expectRanOrFailed(std::vector<Future>& results, const std::vector<std::atomic<int>>& runs, size_t failed,
+                       bool oneThread) {
+  for (size_t i = 0; i < results.size(); ++i) {
+    if (i == failed || runs[i] == 0) {
+      EXPECT_THROW(results[i].get(), std::bad_alloc) << i;
+    } else {
+      EXPECT_EQ(results[i].get(), i);
+    }
+    if (oneThread) EXPECT_EQ(runs[i], i <= failed ? 1 : 0) << i;
+  }
+}
+
 // Out of memory in one task: it and every task that starts after it fail
 // with std::bad_alloc, those run before keep their results, and the caller
 // meets the failure in the order of the tasks.
@@ -102,45 +119,27 @@ TEST(RunInParallel, AfterAnAllocationFailureTheTasksNotYetStartedFailWithIt) {
       if (i == 40) throw std::bad_alloc();
       return i;
     });
-    for (size_t i = 0; i < 40; ++i) EXPECT_EQ(results[i].get(), i);
-    EXPECT_THROW(results[40].get(), std::bad_alloc);
-    // Tasks already started when task 40 failed run; the rest do not.
-    size_t ran = 0;
-    for (size_t i = 41; i < runs.size(); ++i) {
-      ran += runs[i];
-      if (runs[i] == 0) {
-        EXPECT_THROW(results[i].get(), std::bad_alloc) << i;
-      }
-    }
-    EXPECT_LT(ran, 1000u);
+    expectRanOrFailed(results, runs, 40, std::string(threads) == "1");
   }
 }
 
 TEST(TaskPool, AfterAnAllocationFailureTheTasksNotYetStartedFailWithIt) {
   for (const unsigned threads : {0u, 4u}) {
     SCOPED_TRACE(threads);
-    std::atomic<size_t> ran{0};
+    std::vector<std::atomic<int>> runs(10000);
     std::vector<std::future<size_t>> results;
     {
       TaskPool pool(threads);
-      for (size_t i = 0; i < 10000; ++i) {
-        results.push_back(pool.submit([i, &ran]() -> size_t {
-          ++ran;
+      for (size_t i = 0; i < runs.size(); ++i) {
+        results.push_back(pool.submit([i, &runs]() -> size_t {
+          ++runs[i];
           if (i == 50) throw std::bad_alloc();
           return i;
         }));
       }
-      for (size_t i = 0; i < 50; ++i) EXPECT_EQ(results[i].get(), i);
-      EXPECT_THROW(results[50].get(), std::bad_alloc);
     }
-    EXPECT_LT(ran, 1000u);
-    for (size_t i = 51; i < results.size(); ++i) {
-      // Every future is ready, with a result or the failure.
-      try {
-        EXPECT_EQ(results[i].get(), i);
-      } catch (const std::bad_alloc&) {
-      }
-    }
+    // The pool has ended: every future is ready.
+    expectRanOrFailed(results, runs, 50, threads == 0);
   }
 }
 

@@ -62,7 +62,7 @@ marshal::Statements freeInArgs(CodeGen& cg, const ArgRelease& release, const gir
 void writeReturnLine(CodeGen& cg, const std::optional<gir::Type>& returnType, bool skipReturn, bool throws,
                      const std::optional<std::string>& result, const std::vector<std::string>& outArgs) {
   const bool dropped =
-      skipReturn || !returnType || (throws && *returnType == gir::basic(gir::BasicType::TBoolean));
+      skipReturn || !returnType || (throws && gir::isBoolean(*returnType));
   std::vector<std::string> values;
   if (!dropped) {
     if (!result) util::terror("convertResult: unreachable code reached, bug!");

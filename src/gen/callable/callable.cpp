@@ -7,6 +7,7 @@
 #include "gen/callable/callable_dump.h"
 #include "gen/callable/callable_signature.h"
 #include "gen/callable/caller_allocates.h"
+#include "marshal/c_types.h"
 #include "marshal/haskell_types.h"
 #include "util/errors.h"
 #include "util/text.h"
@@ -21,8 +22,7 @@ namespace {
 // The argument lines and the IO result line of a static foreign import.
 void writeImportTypes(CodeGen& cg, const gir::Callable& callable) {
   for (const gir::Arg& a : callable.args) {
-    TypeRep t = marshal::foreignType(cg, a.argType);
-    if (a.direction != gir::Direction::DirectionIn && !a.argCallerAllocates) t = codegen::ptr(std::move(t));
+    const TypeRep t = marshal::argForeignType(cg, a);
     cg.line(util::withComment(codegen::typeShow(t) + " -> ", a.argCName + " : " + util::tshow(a.argType)));
   }
   if (callable.callableThrows) cg.line(util::withComment("Ptr (Ptr GError) -> ", "error"));
@@ -45,6 +45,7 @@ void genCCallableWrapper(CodeGen& cg, const gir::Name& name, const std::string& 
                            name.namespace_ + "\u201d namespace, ignoring.");
   }
   checkCallableIndices(callable, symbol);
+  marshal::requireCTypesRead(callable);
   writeCallableDump(cg, callable);
   const gir::Callable adjusted = fixupCallerAllocates(callable);
   const std::string hImport = importName(symbol);

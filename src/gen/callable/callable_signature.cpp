@@ -20,7 +20,7 @@ namespace {
 
 bool contains(const std::vector<Arg>& args, const Arg& a) { return std::find(args.begin(), args.end(), a) != args.end(); }
 
-bool isBooleanType(const std::optional<gir::Type>& t) { return t && *t == gir::basic(gir::BasicType::TBoolean); }
+bool isBooleanType(const std::optional<gir::Type>& t) { return t && gir::isBoolean(*t); }
 
 std::string argumentNames(const Callable& callable) {
   std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "gen/callable/callable_signature.h"
+#include "marshal/c_types.h"
 
 namespace corvane::gen {
 
@@ -19,8 +20,13 @@ gir::Callable fixupCallerAllocates(const gir::Callable& callable) {
       a.direction = gir::Direction::DirectionInout;
       a.transfer = gir::Transfer::TransferEverything;
     }
+    // The length of an array the caller allocates is its capacity: passed in,
+    // or, when C takes it through a pointer, passed in and read back as the
+    // number of elements written.
     const auto it = arrayOfLength.find(a);
-    if (it != arrayOfLength.end() && it->second.argCallerAllocates) a.direction = gir::Direction::DirectionIn;
+    if (it != arrayOfLength.end() && it->second.argCallerAllocates) {
+      a.direction = marshal::cTypeIsPointer(a.argCType) ? gir::Direction::DirectionInout : gir::Direction::DirectionIn;
+    }
   }
   return fixed;
 }

@@ -33,6 +33,12 @@ const gir::TCArray* countedArray(const gir::Type& t) {
 
 bool lacksLengthInfo(const gir::TCArray& a) { return a.fixedSize == -1 && a.lengthIndex == -1; }
 
+// Whether the array's length argument is passed out and read back.
+bool lengthReadBack(const gir::Callable& callable, const gir::TCArray& a) {
+  if (a.fixedSize >= 0 || a.lengthIndex < 0) return false;
+  return argAtIndex(callable, a.lengthIndex, "Array length").direction != gir::Direction::DirectionIn;
+}
+
 [[noreturn]] void noLengthInformation(const gir::Type& t) {
   CodeGen::badIntroError("`" + util::tshow(t) + "' is an array type, but contains no length information,\n" +
                          "so it cannot be unpacked.");
@@ -112,7 +118,10 @@ std::vector<std::string> unmarshalOutArgs(CodeGen& cg, const gir::Callable& call
         continue;
       }
       const std::string arrayVar = a.argCallerAllocates ? x : peek(cg, x);
-      const LengthNaming naming = a.argCallerAllocates ? LengthNaming(asIs) : LengthNaming(primed);
+      // The length of an array the caller allocates is its capacity, as
+      // passed in, unless C writes the count back through it.
+      const bool capacity = a.argCallerAllocates && !lengthReadBack(callable, *array);
+      const LengthNaming naming = capacity ? LengthNaming(asIs) : LengthNaming(primed);
       auto unpack = [&](const std::string& var) {
         return convertOutCArray(cg, callable, a.argType, var, nameMap, a.transfer, naming);
       };

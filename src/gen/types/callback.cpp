@@ -11,6 +11,7 @@
 #include "gen/callable/caller_allocates.h"
 #include "gen/types/callback_types.h"
 #include "gen/types/callback_wrapper.h"
+#include "marshal/c_types.h"
 #include "marshal/conversion.h"
 #include "marshal/type_queries.h"
 #include "util/show.h"
@@ -71,6 +72,7 @@ void genClosureGenerator(CodeGen& cg, const std::string& x, const std::string& c
 void genCallbackBody(CodeGen& cg, const gir::Name& name, const gir::Callback& callback,
                      const gir::Callable& fixed) {
   const std::string x = codegen::upperName(name);
+  marshal::requireCTypesRead(fixed);
   const std::string cType = genCallbackCType(cg, x, fixed, x, std::nullopt);
   genDynamicCallableWrapper(cg, name, cType, callback.cbCallable);
   exportCallbackSymbol(cg, x, codegen::callbackDynamicWrapper(x));

@@ -6,6 +6,7 @@
 #include "codegen/type_rep.h"
 #include "doc/haddock.h"
 #include "gen/callable/callable_signature.h"
+#include "marshal/c_types.h"
 #include "marshal/haskell_types.h"
 #include "util/text.h"
 
@@ -30,11 +31,7 @@ std::string genCallbackCType(CodeGen& cg, const std::string& section, const gir:
     cg.line("type " + cType + " =");
     cg.indent([&] {
       if (objectType) cg.line(util::withComment("Ptr " + *objectType + " ->", "object"));
-      for (const gir::Arg& a : callable.args) {
-        TypeRep t = marshal::foreignType(cg, a.argType);
-        if (a.direction != gir::Direction::DirectionIn && !a.argCallerAllocates) t = codegen::ptr(std::move(t));
-        cg.line(codegen::typeShow(t) + " ->");
-      }
+      for (const gir::Arg& a : callable.args) cg.line(codegen::typeShow(marshal::argForeignType(cg, a)) + " ->");
       if (callable.callableThrows) cg.line("Ptr (Ptr GError) ->");
       if (objectType) cg.line(util::withComment("Ptr () ->", "user_data"));
       const TypeRep result =

@@ -116,6 +116,7 @@ std::optional<AttrListEntry> genStructField(CodeGen& cg, const gir::Name& owner,
   }
   const FieldNames names = fieldNames(owner, field);
   return cg.group([&] {
+    if (field.fieldCTypeError) CodeGen::badIntroError(*field.fieldCTypeError);
     if (field.fieldType.is<gir::TInterface>()) {
       const load::API& api = cg.getAPI(field.fieldType);
       const auto* s = api.as<load::APIStruct>();
@@ -146,10 +147,13 @@ std::optional<AttrListEntry> genStructField(CodeGen& cg, const gir::Name& owner,
 }  // namespace
 
 bool fieldIsEmbedded(CodeGen& cg, const gir::Type& type, const std::optional<bool>& isPointer) {
+  // GValue and GClosure are records too, though their types are the
+  // runtime's own.
+  const bool runtimeRecord = type.is<gir::TGValue>() || type.is<gir::TGClosure>();
   const load::API* api = cg.findAPI(type);
-  if (!api || !(api->is<load::APIStruct>() || api->is<load::APIUnion>())) return false;
+  if (!runtimeRecord && (!api || !(api->is<load::APIStruct>() || api->is<load::APIUnion>()))) return false;
   // A disguised record is a pointer typedef: C cannot embed its struct.
-  if (const auto* s = api->as<load::APIStruct>(); s && s->value.structIsDisguised) return false;
+  if (const auto* s = api ? api->as<load::APIStruct>() : nullptr; s && s->value.structIsDisguised) return false;
   if (!isPointer) CodeGen::badIntroError("Cannot determine whether the field is embedded.");
   return !*isPointer;
 }

@@ -38,11 +38,11 @@ TEST_P(InstalledFunctionWrapper, MatchesItsGoldenFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GLib, InstalledFunctionWrapper,
-                         testing::Values(GoldenFunction{"strv_length", "strv_length.txt"},
+                         testing::Values(GoldenFunction{"utf8_strlen", "utf8_strlen.txt"},
                                          GoldenFunction{"get_user_name", "get_user_name.txt"},
                                          GoldenFunction{"file_get_contents", "file_get_contents.txt"},
                                          GoldenFunction{"idle_add", "idle_add.txt"},
-                                         GoldenFunction{"datalist_foreach", "datalist_foreach.txt"}));
+                                         GoldenFunction{"dataset_foreach", "dataset_foreach.txt"}));
 
 TEST(InstalledMethodWrapper, ObjectGetvShiftsItsLengthIndex) {
   const RealNamespace& real = realNamespace("GObject");

@@ -1,0 +1,326 @@
+#include "marshal/c_types.h"
+
+#include <array>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "codegen/type_rep.h"
+#include "marshal/haskell_types.h"
+#include "util/show.h"
+
+namespace corvane::marshal {
+
+using gir::BasicType;
+using gir::Direction;
+
+namespace {
+
+const load::API* lookup(const codegen::APIMap& apis, const gir::Type& t) {
+  const auto* iface = t.as<gir::TInterface>();
+  if (!iface) return nullptr;
+  const auto it = apis.find(iface->name);
+  return it == apis.end() ? nullptr : &it->second;
+}
+
+bool isEnumOrFlags(const load::API* api) { return api && (api->is<load::APIEnum>() || api->is<load::APIFlags>()); }
+
+// A value passed by value in C whatever its width: a number, a character, a
+// boolean, an enumeration or flags.
+bool isScalar(const codegen::APIMap& apis, const gir::Type& t) {
+  if (const auto* b = t.as<gir::TBasicType>()) {
+    return b->type != BasicType::TPtr && b->type != BasicType::TUTF8 && b->type != BasicType::TFileName;
+  }
+  return isEnumOrFlags(lookup(apis, t));
+}
+
+// A value the runtime manages: a record, object or interface, or one of the
+// runtime's own records.
+bool isRecord(const codegen::APIMap& apis, const gir::Type& t) {
+  if (t.is<gir::TError>() || t.is<gir::TVariant>() || t.is<gir::TGValue>() || t.is<gir::TParamSpec>() ||
+      t.is<gir::TGClosure>()) {
+    return true;
+  }
+  const load::API* api = lookup(apis, t);
+  return api && (api->is<load::APIInterface>() || api->is<load::APIObject>() || api->is<load::APIStruct>() ||
+                 api->is<load::APIUnion>());
+}
+
+// The size of a struct or union entry, 0 when unknown.
+int64_t knownSize(const load::API* api) {
+  if (!api) return 0;
+  if (const auto* s = api->as<load::APIStruct>()) return s->value.structSize.ready() ? s->value.structSize.get() : 0;
+  if (const auto* u = api->as<load::APIUnion>()) return u->value.unionSize.ready() ? u->value.unionSize.get() : 0;
+  return 0;
+}
+
+// The c:type without its stars and qualifiers ("const gchar*" gives "gchar",
+// "unsigned int*" gives "unsigned int"), with the number of stars.
+struct CTypeText {
+  std::string base;
+  int stars = 0;
+};
+
+CTypeText splitCType(const std::string& cType) {
+  CTypeText text;
+  std::string spaced;
+  for (char c : cType) {
+    if (c == '*') {
+      ++text.stars;
+      spaced += ' ';
+    } else {
+      spaced += c;
+    }
+  }
+  std::istringstream words(spaced);
+  for (std::string word; words >> word;) {
+    if (word == "const" || word == "volatile" || word == "struct" || word == "union" || word == "enum") continue;
+    if (!text.base.empty()) text.base += ' ';
+    text.base += word;
+  }
+  return text;
+}
+
+// Names that only stand for a pointer of unknown depth.
+bool isOpaqueName(std::string_view base) { return base == "gpointer" || base == "gconstpointer" || base == "void"; }
+
+bool isCharName(std::string_view base) {
+  return base == "gchar" || base == "char" || base == "guchar" || base == "unsigned char" || base == "signed char";
+}
+
+bool isBoolName(std::string_view base) { return base == "_Bool" || base == "bool"; }
+
+// The C names of the types the runtime wraps itself.
+std::optional<std::string_view> specialCName(const gir::Type& t) {
+  if (t.is<gir::TError>()) return "GError";
+  if (t.is<gir::TVariant>()) return "GVariant";
+  if (t.is<gir::TGValue>()) return "GValue";
+  if (t.is<gir::TParamSpec>()) return "GParamSpec";
+  if (t.is<gir::TGClosure>()) return "GClosure";
+  if (t.is<gir::TByteArray>()) return "GByteArray";
+  if (t.is<gir::TGArray>()) return "GArray";
+  if (t.is<gir::TPtrArray>()) return "GPtrArray";
+  if (t.is<gir::TGList>()) return "GList";
+  if (t.is<gir::TGSList>()) return "GSList";
+  if (t.is<gir::TGHash>()) return "GHashTable";
+  return std::nullopt;
+}
+
+// The C name of a struct, union, object or interface entry; nothing for a
+// disguised record, whose C name is a pointer typedef.
+std::optional<std::string> recordCName(const load::API& api) {
+  if (const auto* s = api.as<load::APIStruct>()) {
+    if (s->value.structIsDisguised) return std::nullopt;
+    return s->value.structCType;
+  }
+  if (const auto* u = api.as<load::APIUnion>()) return u->value.unionCType;
+  if (const auto* o = api.as<load::APIObject>()) return o->value.objCType;
+  if (const auto* i = api.as<load::APIInterface>()) return i->value.ifCType;
+  return std::nullopt;
+}
+
+// What a c:type tells of the pointer levels of a value of the type.
+struct CLevels {
+  int levels;  // its stars, and the pointer a callback's typedef hides
+  bool exact;  // false when the base name may be a typedef of a pointer
+};
+
+// Exact levels for a base name whose own levels are known: a scalar's (any
+// typedef of a number, such as hb_codepoint_t), a char for strings, the C
+// name of the record, enumeration or callback the type names with at least
+// one star. A lower bound for other names (GStrv, a disguised record, a
+// record's typedef used without a star, which can only be a pointer). Nothing
+// for gpointer, whose pointee can be anything, or a GIR gpointer.
+std::optional<CLevels> cLevels(const codegen::APIMap& apis, const gir::Type& t, const CTypeText& c) {
+  if (isOpaqueName(c.base)) return std::nullopt;
+  const CLevels exact{c.stars, true};
+  const CLevels atLeast{c.stars, false};
+  if (isScalar(apis, t)) return exact;
+  if (const auto* b = t.as<gir::TBasicType>()) {
+    if (b->type == BasicType::TPtr) return std::nullopt;
+    return isCharName(c.base) ? exact : atLeast;
+  }
+  if (const auto special = specialCName(t)) return c.base == *special ? exact : atLeast;
+  if (const auto* a = t.as<gir::TCArray>()) return cLevels(apis, *a->elementType, c);
+  if (const auto* p = t.as<gir::TPtrTo>()) return cLevels(apis, *p->target, c);
+  const load::API* api = lookup(apis, t);
+  if (!api) return atLeast;
+  if (const auto* cb = api->as<load::APICallback>()) {
+    if (cb->value.cbCType && c.base == *cb->value.cbCType) return CLevels{c.stars + 1, true};
+    return atLeast;
+  }
+  const auto name = recordCName(*api);
+  return name && c.base == *name && c.stars > 0 ? exact : atLeast;
+}
+
+// Whether the c:type certainly disagrees with a foreign type of the depth.
+bool disagrees(const CLevels& c, int foreignDepth) {
+  return c.exact ? c.levels != foreignDepth : c.levels > foreignDepth;
+}
+
+// Whether the argument is passed through a pointer to its value: passed out
+// (or in and out) into memory that the callee writes.
+bool passedByReference(const gir::Arg& a) {
+  return a.direction != Direction::DirectionIn && !a.argCallerAllocates;
+}
+
+int argForeignDepth(const codegen::APIMap& apis, const gir::Arg& a) {
+  return foreignPointerDepth(apis, a.argType) + (passedByReference(a) ? 1 : 0);
+}
+
+// An array of strings whose elements' c:type is a char is a byte buffer.
+gir::Type readElements(gir::Type type, const std::optional<std::string>& elementCType) {
+  auto* a = std::get_if<gir::TCArray>(&type.v);
+  if (!a || !elementCType) return type;
+  const gir::Type& e = *a->elementType;
+  if (e != gir::basic(BasicType::TUTF8) && e != gir::basic(BasicType::TFileName)) return type;
+  const CTypeText element = splitCType(*elementCType);
+  if (element.stars == 0 && isCharName(element.base)) a->elementType = gir::basic(BasicType::TUInt8);
+  return type;
+}
+
+// A gboolean that C declares as C99's bool.
+gir::Type readBool(gir::Type type, const CTypeText& c) {
+  if (type == gir::basic(BasicType::TBoolean) && isBoolName(c.base)) return gir::basic(BasicType::TCBool);
+  return type;
+}
+
+// A scalar one pointer deeper in C than in its foreign type is a raw pointer
+// to it.
+gir::Type readScalarPointer(const codegen::APIMap& apis, gir::Type type, int cDepth, int foreignDepth) {
+  if (cDepth == foreignDepth + 1 && isScalar(apis, type)) return gir::TPtrTo{std::move(type)};
+  return type;
+}
+
+gir::Arg readArg(const codegen::APIMap& apis, gir::Arg a) {
+  if (!a.argCType) return a;
+  a.argType = readElements(std::move(a.argType), a.argElementCType);
+  const CTypeText c = splitCType(*a.argCType);
+  a.argType = readBool(std::move(a.argType), c);
+  const auto levels = cLevels(apis, a.argType, c);
+  if (!levels || !levels->exact) return a;
+  const int cDepth = levels->levels;
+  const int foreignDepth = argForeignDepth(apis, a);
+  // A scalar the caller is said to allocate is refused by the wrapper.
+  if (!a.argCallerAllocates) a.argType = readScalarPointer(apis, std::move(a.argType), cDepth, foreignDepth);
+  // A value passed out whose c:type has no pointer to write the callee's
+  // pointer through: the caller allocates it. So does an array passed in and
+  // out: the callee writes into the caller's buffer.
+  const bool callerAllocatable =
+      a.direction == Direction::DirectionOut ? foreignPointerDepth(apis, a.argType) > 0 : a.argType.is<gir::TCArray>();
+  if (cDepth == foreignDepth - 1 && passedByReference(a) && callerAllocatable) a.argCallerAllocates = true;
+  return a;
+}
+
+std::string depthText(int levels) {
+  return std::to_string(levels) + (levels == 1 ? " level of pointer" : " levels of pointer");
+}
+
+std::string directionText(Direction d) {
+  switch (d) {
+    case Direction::DirectionIn: return "in";
+    case Direction::DirectionOut: return "out";
+    case Direction::DirectionInout: break;
+  }
+  return "inout";
+}
+
+// The reason a value cannot be generated, when its c:type and its foreign
+// type disagree.
+std::optional<std::string> mismatch(const codegen::APIMap& apis, const gir::Type& t,
+                                    const std::optional<std::string>& cType, int foreignDepth,
+                                    const std::string& what) {
+  if (!cType) return std::nullopt;
+  const auto levels = cLevels(apis, t, splitCType(*cType));
+  if (!levels || !disagrees(*levels, foreignDepth)) return std::nullopt;
+  return "The C type \u201c" + *cType + "\u201d of " + what + " has " + depthText(levels->levels) + " where " +
+         std::to_string(foreignDepth) + " " + (foreignDepth == 1 ? "is" : "are") + " expected";
+}
+
+}  // namespace
+
+int foreignPointerDepth(const codegen::APIMap& apis, const gir::Type& t) {
+  if (const auto* b = t.as<gir::TBasicType>()) {
+    const bool pointer = b->type == BasicType::TPtr || b->type == BasicType::TUTF8 || b->type == BasicType::TFileName;
+    return pointer ? 1 : 0;
+  }
+  if (const auto* a = t.as<gir::TCArray>()) {
+    const gir::Type& e = *a->elementType;
+    if (e.is<gir::TGValue>()) return 1;
+    const load::API* api = lookup(apis, e);
+    const bool sized = api && (api->is<load::APIStruct>() || api->is<load::APIUnion>()) && knownSize(api) != 0;
+    const int element = foreignPointerDepth(apis, e);
+    return sized && !a->zeroTerminated ? element : element + 1;
+  }
+  if (const auto* p = t.as<gir::TPtrTo>()) return foreignPointerDepth(apis, *p->target) + 1;
+  if (t.is<gir::TInterface>()) return isEnumOrFlags(lookup(apis, t)) ? 0 : 1;
+  // Every other type is a pointer to a record of the runtime.
+  return 1;
+}
+
+codegen::TypeRep argForeignType(codegen::CodeGen& cg, const gir::Arg& a) {
+  codegen::TypeRep t = foreignType(cg, a.argType);
+  if (passedByReference(a)) t = codegen::ptr(std::move(t));
+  return t;
+}
+
+void requireCTypesRead(const gir::Callable& callable) {
+  if (callable.callableCTypeError) codegen::CodeGen::badIntroError(*callable.callableCTypeError);
+}
+
+bool cTypeIsPointer(const std::optional<std::string>& cType) { return cType && splitCType(*cType).stars > 0; }
+
+gir::Callable readCallableCTypes(const codegen::APIMap& apis, gir::Callable callable) {
+  for (gir::Arg& a : callable.args) a = readArg(apis, std::move(a));
+  if (callable.returnType && callable.returnCType) {
+    gir::Type t = readElements(std::move(*callable.returnType), callable.returnElementCType);
+    const CTypeText c = splitCType(*callable.returnCType);
+    t = readBool(std::move(t), c);
+    if (const auto levels = cLevels(apis, t, c); levels && levels->exact) {
+      t = readScalarPointer(apis, std::move(t), levels->levels, foreignPointerDepth(apis, t));
+    }
+    callable.returnType = std::move(t);
+  }
+  return callable;
+}
+
+std::optional<std::string> cTypeMismatch(const codegen::APIMap& apis, const gir::Callable& adjusted) {
+  for (const gir::Arg& a : adjusted.args) {
+    // The wrapper refuses itself, with its own reason, a record passed in and
+    // out through a single pointer and a scalar the caller would allocate.
+    if (a.direction == Direction::DirectionInout && !a.argCallerAllocates && isRecord(apis, a.argType)) continue;
+    if (a.argCallerAllocates && isScalar(apis, a.argType)) continue;
+    const std::string what = "the argument \u201c" + a.argCName + "\u201d (" + util::tshow(a.argType) + ", " +
+                             directionText(a.direction) + ")";
+    if (auto m = mismatch(apis, a.argType, a.argCType, argForeignDepth(apis, a), what)) return m;
+  }
+  if (!adjusted.returnType) return std::nullopt;
+  const gir::Type& t = *adjusted.returnType;
+  return mismatch(apis, t, adjusted.returnCType, foreignPointerDepth(apis, t), "the result (" + util::tshow(t) + ")");
+}
+
+gir::Field readFieldCType(const codegen::APIMap& apis, gir::Field field) {
+  if (!field.fieldCType) return field;
+  if (!isScalar(apis, field.fieldType)) {
+    // A record held by value is embedded; the c:type of a fixed-size array
+    // names its elements.
+    const gir::Type& t = field.fieldType;
+    if (t.is<gir::TCArray>() || (isRecord(apis, t) && field.fieldIsPointer == false)) return field;
+    field.fieldCTypeError = mismatch(apis, t, field.fieldCType, foreignPointerDepth(apis, t),
+                                     "the field \u201c" + field.fieldName + "\u201d (" + util::tshow(t) + ")");
+    return field;
+  }
+  const CTypeText c = splitCType(*field.fieldCType);
+  field.fieldType = readBool(std::move(field.fieldType), c);
+  if (isOpaqueName(c.base) || c.stars == 0) return field;
+  if (c.stars == 1) {
+    field.fieldType = gir::TPtrTo{std::move(field.fieldType)};
+  } else {
+    field.fieldCTypeError = "The C type \u201c" + *field.fieldCType + "\u201d of the field \u201c" + field.fieldName +
+                            "\u201d (" + util::tshow(field.fieldType) + ") has " + depthText(c.stars) +
+                            " where at most 1 can be read";
+  }
+  return field;
+}
+
+}  // namespace corvane::marshal

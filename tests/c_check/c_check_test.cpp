@@ -1,0 +1,816 @@
+// The generated code against the C compiler, for every installed namespace
+// whose headers compile and for the crafted namespace Corvanecheck.
+//
+// Each namespace is loaded and generated once, exactly as `corvane generate`
+// with the inherited overrides of scripts/overrides writes it. Then:
+// - layout: every field accessor (offset, and the width and kind of what it
+//   reads or writes: a scalar, a pointer, or the address of an embedded
+//   record or union) and every size the code allocates, copies or steps an
+//   array of records by is compared with a program built by gcc with the
+//   namespace's headers (offsetof, sizeof, __builtin_classify_type): its
+//   c:includes, the pkg-config flags of its packages and of those of the
+//   namespaces it includes, and where a GIR's c:includes leave out headers
+//   of what it describes, the ones headerAdditions names;
+// - calls: every foreign import's arity and the class and width of each
+//   argument and result (void, 8 to 64-bit integer, float, double, pointer,
+//   and the pointer depth where both sides show it) are compared with the
+//   prototype in clang's AST dump of the headers, and the pointer depth of
+//   pointer fields with the field's C type; callback C types with the
+//   C typedef of the callback (or the type of the struct field holding it);
+//   signal handler C types with what g_signal_query reports.
+// A line that touches memory in a form the reader does not know fails too.
+// Each disagreement is one failure line naming the namespace, the record
+// field or symbol, what Haskell says and what C says. Symbols that no header
+// declares, and types whose signals cannot be queried, are listed, not
+// failed. The known exceptions below (what no GIR shows) are listed with
+// their reason; an exception that no longer fails is a failure, so that the
+// list stays exact.
+//
+// Alone: ctest --test-dir build -R CSweep --output-on-failure, or for one
+// namespace -R 'CSweep.*/Gtk 4.0' (-V also shows what was compared and
+// listed when it passes).
+#include <girepository.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "c_check/c_probe.h"
+#include "c_check/haskell_code.h"
+#include "codegen/code.h"
+#include "codegen/module_path.h"
+#include "codegen/symbol_naming.h"
+#include "gen/driver.h"
+#include "gen/struct_callbacks.h"
+#include "gen/types/signal.h"
+#include "gen/types/struct_fields.h"
+#include "gir/repository.h"
+#include "setup/binding.h"
+#include "util/files.h"
+#include "util/text.h"
+#include "util/unicode.h"
+
+namespace corvane::c_check {
+namespace {
+
+namespace fs = std::filesystem;
+using gir::Name;
+
+// What a failure is about: a size, a field accessor, a call (a foreign
+// import, a callback or signal handler type), or a form of code.
+enum class Check { Size, Field, Call, Form };
+
+// What no GIR shows: the C library differs from its GIR and typelib, and the
+// bindings follow the GIR. Keyed by namespace, check and subject (a record,
+// or a C symbol).
+struct KnownException {
+  std::string ns;
+  Check check;
+  std::string subject;
+  std::string reason;
+};
+
+const std::vector<KnownException>& knownExceptions() {
+  static const std::vector<KnownException> list = {
+      // graphene_vec3_t holds a graphene_simd4f_t, a 16-byte vector aligned
+      // to 16 bytes in C, which the GIR describes as four gfloats (aligned to
+      // 4): a record with a vec3 and then 4 more bytes is padded to 32 bytes
+      // in C, 20 in the typelib. Ray, Box and Triangle hold only vec3s and
+      // keep their size.
+      {"Graphene", Check::Size, "Euler",
+       "graphene_vec3_t angles and an enum: C pads it to 32 bytes (16-byte-aligned graphene_simd4f_t), the typelib "
+       "gives 20"},
+      {"Graphene", Check::Size, "Plane",
+       "graphene_vec3_t normal and a float: C pads it to 32 bytes (16-byte-aligned graphene_simd4f_t), the typelib "
+       "gives 20"},
+      {"Graphene", Check::Size, "Sphere",
+       "graphene_vec3_t center and a float: C pads it to 32 bytes (16-byte-aligned graphene_simd4f_t), the typelib "
+       "gives 20"},
+      {"Graphene", Check::Size, "Frustum", "six graphene_plane_t: 192 bytes in C, 120 in the typelib"},
+      {"cairo", Check::Call, "cairo_image_surface_create",
+       "declared in cairo-1.0.gir (and its typelib) without parameters and without a result"},
+  };
+  return list;
+}
+
+// Headers beyond a namespace's c:includes, where those leave out part of
+// what its GIR describes.
+struct HeaderAddition {
+  std::string ns;  // a namespace, or a namespace and version ("Gtk-4.0")
+  std::vector<std::string> defines;
+  std::vector<std::string> includes;
+  std::vector<std::string> packages;  // pkg-config packages for their flags
+  std::string reason;
+};
+
+const std::vector<HeaderAddition>& headerAdditions() {
+  static const std::vector<HeaderAddition> list = {
+      {"GLib", {}, {"glib-unix.h", "glib/gstdio.h", "glib-object.h"}, {"gobject-2.0"},
+       "the GIR describes the functions of glib-unix.h and glib/gstdio.h and the boxed types that glib-object.h "
+       "registers (g_*_get_type)"},
+      {"Gio", {"G_SETTINGS_ENABLE_BACKEND"}, {"gio/gsettingsbackend.h", "gio/gnetworking.h"}, {},
+       "the GIR describes the settings backend API and g_networking_init, whose headers gio/gio.h leaves out"},
+      {"Atspi", {}, {"atspi/atspi-device.h", "atspi/atspi-device-legacy.h", "atspi/atspi-device-x11.h"}, {},
+       "the GIR describes the AtspiDevice types, whose headers atspi/atspi.h leaves out"},
+      {"Gtk-4.0", {}, {"gtk/gtkunixprint.h"}, {"gtk4-unix-print"},
+       "the GIR of Gtk 4.0 describes the Unix printing API of gtk/gtkunixprint.h"},
+      {"HarfBuzz", {}, {"hb-ot.h", "hb-aat.h", "hb-glib.h", "hb-ft.h"}, {"freetype2"},
+       "hb-gobject.h, the GIR's only c:include, leaves out the OpenType, AAT, GLib and FreeType headers whose "
+       "functions and types the GIR describes"},
+      {"GdkPixbuf", {"GDK_PIXBUF_ENABLE_BACKEND"}, {}, {},
+       "the loader-module records the GIR describes (PixbufFormat, PixbufModule, PixbufModulePattern) are defined "
+       "only for GDK_PIXBUF_ENABLE_BACKEND"},
+  };
+  return list;
+}
+
+struct Failure {
+  Check check;
+  std::string subject;  // a record or a symbol, for the known exceptions
+  std::string message;
+};
+
+// The runtime's own types, which have no module of their own, by their
+// Haskell names.
+const std::map<std::string, std::string>& runtimeCTypes() {
+  static const std::map<std::string, std::string> m = {
+      {"GValue", "GValue"},         {"GClosure", "GClosure"}, {"GError", "GError"},         {"GVariant", "GVariant"},
+      {"GParamSpec", "GParamSpec"}, {"GArray", "GArray"},     {"GByteArray", "GByteArray"}, {"GPtrArray", "GPtrArray"},
+      {"GHashTable", "GHashTable"}, {"GList", "GList"},       {"GSList", "GSList"},
+  };
+  return m;
+}
+
+std::string stripPrimes(std::string s) {
+  while (!s.empty() && (s.back() == '\'' || s.back() == '_')) s.pop_back();
+  return s;
+}
+
+std::string lastComponent(const std::string& s) {
+  const size_t dot = s.rfind('.');
+  return dot == std::string::npos ? s : s.substr(dot + 1);
+}
+
+// The C shape of a signal handler position from its g_signal_query class.
+Shape signalShape(const std::string& cls) {
+  if (cls == "v") return voidShape();
+  if (cls == "i8") return intShape(8);
+  if (cls == "i32") return intShape(32);
+  if (cls == "i64") return intShape(64);
+  if (cls == "f") return floatShape();
+  if (cls == "d") return doubleShape();
+  if (cls == "p") return pointerTo(opaqueShape());
+  return unknownShape("signal class " + cls);
+}
+
+// Whether the compiler rejected a question because the headers do not
+// define the type (it is private, or declared only as an opaque struct).
+bool undeclaredType(const std::string& error) {
+  for (const char* m : {"undeclared", "unknown type name", "incomplete", "expected specifier-qualifier-list"})
+    if (error.find(m) != std::string::npos) return true;
+  return false;
+}
+
+// A record or union of the model, as the checks need it.
+struct RecordInfo {
+  Name name;
+  std::optional<std::string> cType;
+  const std::vector<gir::Field>* fields = nullptr;
+};
+
+class Sweep {
+ public:
+  Sweep(std::string ns, std::string version, std::string dir, const setup::LoadedBinding& loaded,
+        const codegen::ModuleInfo& tree)
+      : ns_(std::move(ns)), version_(std::move(version)), dir_(std::move(dir)), loaded_(loaded), tree_(tree) {}
+
+  // Runs every check; the skip reason when the headers cannot be had.
+  std::string run(const Headers& headers);
+
+  std::vector<Failure> failures;
+  std::vector<std::string> notes;  // listed, not failed
+  // What was compared: field accesses, sizes, foreign imports, callback
+  // types, signal handler types.
+  size_t fieldsCompared = 0, sizesCompared = 0, importsCompared = 0, callbacksCompared = 0, signalsCompared = 0;
+
+ private:
+  void indexModel();
+  void readModules(const codegen::ModuleInfo& m);
+  std::optional<RecordInfo> recordByHaskellName(const std::string& hsName) const;
+  std::optional<RecordInfo> recordByName(const Name& name) const;
+  std::optional<RecordInfo> arrayElement(const SizeUse& use) const;
+  void planLayout();
+  void checkLayout(const LayoutResult& layout, const DeclResult& decls);
+  void checkCalls(const DeclResult& decls);
+  void checkSignals();
+  void compareCallable(const std::string& subject, const std::string& what, const std::vector<ForeignArg>& args,
+                       const HsType& result, const Shape& c, const std::string& cText);
+  void fail(Check check, const std::string& subject, const std::string& message) {
+    failures.push_back({check, subject, ns_ + "-" + version_ + ": " + message});
+  }
+  size_t typeofVariable(const std::string& expr) {
+    if (const auto it = typeofIndex_.find(expr); it != typeofIndex_.end()) return it->second;
+    typeofs_.push_back(expr);
+    return typeofIndex_[expr] = typeofs_.size() - 1;
+  }
+  size_t ask(const std::string& cType, const std::string& field = "") {
+    const auto key = std::make_pair(cType, field);
+    if (const auto it = questionIndex_.find(key); it != questionIndex_.end()) return it->second;
+    questions_.push_back({cType, field});
+    return questionIndex_[key] = questions_.size() - 1;
+  }
+
+  std::string ns_, version_, dir_;
+  const setup::LoadedBinding& loaded_;
+  const codegen::ModuleInfo& tree_;
+  gen::FixedAPIs fixed_;
+
+  struct Module {
+    std::string path;
+    std::optional<RecordInfo> owner;  // for a struct or union module
+    ModuleCode code;
+  };
+  std::vector<Module> modules_;
+  std::map<codegen::ModulePath, RecordInfo> recordByModule_;
+  std::map<std::string, RecordInfo> recordByHsKey_;  // "Ns.Type" (module prefix and type name)
+  std::map<Name, RecordInfo> records_;               // every loaded record and union
+  // The callables whose code may step arrays: by "import:" and C symbol, and
+  // by "callback:" and the C type name of a callback or signal handler.
+  std::map<std::string, const gir::Callable*> callables_;
+  // Callback C types by their Haskell name C_X: the C expression or typedef.
+  std::map<std::string, std::string> callbackTypedef_;                   // namespace callbacks: their c:type
+  std::map<std::string, std::string> fieldCallbackExpr_;                 // field callbacks: ((T *)0)->field
+  std::map<std::string, size_t> fieldCallbackVar_;                       // their probe variables: corvane_probe_<i>
+  std::vector<std::string> typeofs_;  // the expressions of the probe variables
+  std::map<std::string, size_t> typeofIndex_;
+  std::map<std::string, std::pair<std::string, std::string>> signalOf_;  // (GIR type name, signal)
+
+  // Layout questions, and what to compare with each answer.
+  std::vector<LayoutQuestion> questions_;
+  std::map<std::pair<std::string, std::string>, size_t> questionIndex_;
+  struct FieldCheck {
+    std::string subject, where;  // the record; "Record.field (accessor)"
+    FieldAccess access;
+    size_t question;
+    std::optional<size_t> embeddedSize;  // the question of the embedded type's size
+    std::string embeddedName;
+    std::optional<size_t> typeofVar;  // a pointer field's probe variable, for its pointer depth
+  };
+  struct SizeCheck {
+    std::string subject, where;
+    int64_t size;
+    size_t question;
+  };
+  std::vector<FieldCheck> fieldChecks_;
+  std::vector<SizeCheck> sizeChecks_;
+};
+
+void Sweep::indexModel() {
+  fixed_ = gen::fixedAPIs(loaded_.all, loaded_.main);
+  auto record = [](const Name& name, const load::API& api) -> std::optional<RecordInfo> {
+    if (const auto* s = api.as<load::APIStruct>())
+      return RecordInfo{name, s->value.structCType, &s->value.structFields};
+    if (const auto* u = api.as<load::APIUnion>()) return RecordInfo{name, u->value.unionCType, &u->value.unionFields};
+    return std::nullopt;
+  };
+  for (const auto& [name, api] : fixed_.loaded) {
+    if (auto r = record(name, api)) records_.emplace(name, *r);
+  }
+  // A record or union without a C type of its own (a nested union made an
+  // entry of the namespace, as GValue's data) is reached through the field
+  // that holds it, by value or in a fixed-size array.
+  for (auto& [name, r] : records_) {
+    if (r.cType) continue;
+    for (const auto& [outerName, outer] : records_) {
+      if (!outer.cType || !outer.fields) continue;
+      for (const gir::Field& f : *outer.fields) {
+        const gir::Type* t = &f.fieldType;
+        std::string index;
+        if (const auto* a = std::get_if<gir::TCArray>(&t->v); a && a->fixedSize > 0) {
+          t = &a->elementType.get();
+          index = "[0]";
+        }
+        const auto* i = std::get_if<gir::TInterface>(&t->v);
+        if (i && i->name == name && (!index.empty() || f.fieldIsPointer == std::optional<bool>(false)))
+          r.cType = "__typeof__(((" + *outer.cType + " *)0)->" + f.fieldName + index + ")";
+      }
+    }
+  }
+  for (const auto& [name, r] : records_)
+    recordByHsKey_.emplace(util::ucFirst(name.namespace_) + "." + codegen::upperName(name), r);
+  auto methods = [&](const std::vector<gir::Method>& list) {
+    for (const gir::Method& m : list) callables_["import:" + m.methodSymbol] = &m.methodCallable;
+  };
+  for (const auto& [name, api] : fixed_.main) {
+    if (const auto r = records_.find(name); r != records_.end())
+      recordByModule_.emplace(codegen::moduleTreePath(name, api), r->second);
+    if (const auto* c = api.as<load::APICallback>()) {
+      const std::string hs = "C_" + codegen::upperName(name);
+      callables_["callback:" + hs] = &c->value.cbCallable;
+      if (c->value.cbCType) callbackTypedef_[hs] = *c->value.cbCType;
+    }
+    if (const auto* f = api.as<load::APIFunction>()) callables_["import:" + f->value.fnSymbol] = &f->value.fnCallable;
+    if (const auto* s = api.as<load::APIStruct>()) methods(s->value.structMethods);
+    if (const auto* u = api.as<load::APIUnion>()) methods(u->value.unionMethods);
+    if (const auto* o = api.as<load::APIObject>()) methods(o->value.objMethods);
+    if (const auto* i = api.as<load::APIInterface>()) methods(i->value.ifMethods);
+    if (const auto* s = api.as<load::APIStruct>(); s && !gen::ignoreStruct(name, s->value)) {
+      for (const gir::Field& f : s->value.structFields) {
+        if (!f.fieldCallback) continue;
+        const std::string hs = "C_" + codegen::upperName(gen::fieldCallbackName(name, f.fieldName));
+        if (s->value.structCType) fieldCallbackExpr_[hs] = "((" + *s->value.structCType + " *)0)->" + f.fieldName;
+      }
+    }
+    auto signals = [&](const std::vector<gir::Signal>& list) {
+      for (const gir::Signal& sig : list) {
+        const std::string hs = "C_" + gen::signalCallbackType(sig, name);
+        signalOf_[hs] = {name.name, sig.sigName};
+        callables_["callback:" + hs] = &sig.sigCallable;
+      }
+    };
+    if (const auto* o = api.as<load::APIObject>()) signals(o->value.objSignals);
+    if (const auto* i = api.as<load::APIInterface>()) signals(i->value.ifSignals);
+  }
+}
+
+void Sweep::readModules(const codegen::ModuleInfo& m) {
+  Module mod;
+  mod.path = codegen::dotModulePath(m.modulePath);
+  if (const auto it = recordByModule_.find(m.modulePath); it != recordByModule_.end()) mod.owner = it->second;
+  mod.code = readModuleCode(codegen::codeToText(m.moduleCode));
+  modules_.push_back(std::move(mod));
+  for (const auto& [_, child] : m.submodules) readModules(*child);
+}
+
+std::optional<RecordInfo> Sweep::recordByHaskellName(const std::string& hsName) const {
+  if (const auto it = runtimeCTypes().find(hsName); it != runtimeCTypes().end())
+    return RecordInfo{Name{"", hsName}, it->second, nullptr};
+  const size_t dot = hsName.find('.');
+  const std::string key = dot == std::string::npos ? util::ucFirst(ns_) + "." + hsName
+                                                   : hsName.substr(0, dot) + "." + lastComponent(hsName);
+  if (const auto it = recordByHsKey_.find(key); it != recordByHsKey_.end()) return it->second;
+  return std::nullopt;
+}
+
+std::optional<RecordInfo> Sweep::recordByName(const Name& name) const {
+  if (const auto it = records_.find(name); it != records_.end()) return it->second;
+  return std::nullopt;
+}
+
+// The element record of an array that the code packs or unpacks: the array
+// variable is an argument (or the result) of the callable the code is in.
+std::optional<RecordInfo> Sweep::arrayElement(const SizeUse& use) const {
+  const auto c = callables_.find(use.context);
+  if (c == callables_.end()) return std::nullopt;
+  std::string var = stripPrimes(use.arrayVariable);
+  // A Maybe argument is unpacked as jName, an optional out argument as maybeName.
+  std::string unwrapped = var;
+  for (const std::string prefix : {"j", "maybe"})
+    if (var.size() > prefix.size() && util::startsWith(var, prefix) &&
+        std::isupper(static_cast<unsigned char>(var[prefix.size()])))
+      unwrapped = util::lcFirst(var.substr(prefix.size()));
+  const gir::Type* type = nullptr;
+  if (var == "result" && c->second->returnType) type = &*c->second->returnType;
+  for (const gir::Arg& a : c->second->args) {
+    const std::string name = stripPrimes(codegen::escapedArgName(a));
+    if (name == var || name == unwrapped) type = &a.argType;
+  }
+  if (!type) return std::nullopt;
+  if (const auto* a = std::get_if<gir::TCArray>(&type->v)) type = &a->elementType.get();
+  if (const auto* i = std::get_if<gir::TInterface>(&type->v)) return recordByName(i->name);
+  return std::nullopt;
+}
+
+void Sweep::planLayout() {
+  for (const Module& mod : modules_) {
+    for (const std::string& line : mod.code.unknownForms)
+      fail(Check::Form, mod.path, mod.path + ": a line touching memory in a form the check does not know: " + line);
+    // Field accessors.
+    std::map<std::string, const gir::Field*> fieldByAccessor;
+    if (mod.owner && mod.owner->fields) {
+      for (const gir::Field& f : *mod.owner->fields) {
+        const gen::FieldNames n = gen::fieldNames(mod.owner->name, f);
+        for (const std::string& a : {n.getter, n.setter, n.clearer}) fieldByAccessor[a] = &f;
+      }
+    }
+    for (const FieldAccess& access : mod.code.fields) {
+      const auto it = fieldByAccessor.find(access.accessor);
+      if (!mod.owner || it == fieldByAccessor.end()) {
+        fail(Check::Form, mod.path,
+             mod.path + ": " + access.accessor + " accesses offset " + std::to_string(access.offset) +
+                 ", but it is the accessor of no GIR field: " + access.line);
+        continue;
+      }
+      const gir::Field& field = *it->second;
+      const std::string record = mod.owner->name.name;
+      const std::string where = record + "." + field.fieldName + " (" + access.accessor + ")";
+      if (!mod.owner->cType) {
+        fail(Check::Field, record, where + ": the record has no C type to compare with");
+        continue;
+      }
+      if (field.fieldBits) {
+        fail(Check::Field, record,
+             where + " reads or writes " + showHsType(access.type) + " at offset " + std::to_string(access.offset) +
+                 ", but in C it is a bit field of " + std::to_string(*field.fieldBits) + " bits");
+        continue;
+      }
+      FieldCheck check{record, where, access, ask(*mod.owner->cType, field.fieldName), std::nullopt, "", std::nullopt};
+      if (!access.embedded && hsShape(access.type).kind == Kind::Pointer)
+        check.typeofVar = typeofVariable("((" + *mod.owner->cType + " *)0)->" + field.fieldName);
+      if (access.embedded) {
+        check.embeddedName = hsRecordName(access.type);
+        const auto embedded = recordByHaskellName(check.embeddedName);
+        if (embedded && embedded->cType) check.embeddedSize = ask(*embedded->cType);
+      }
+      fieldChecks_.push_back(std::move(check));
+    }
+    // Sizes.
+    for (const SizeUse& use : mod.code.sizes) {
+      std::string hsName = use.record;
+      std::optional<RecordInfo> element;
+      if (!use.arrayVariable.empty()) {
+        element = arrayElement(use);
+        if (!element) {
+          fail(Check::Form, mod.path,
+               mod.path + ": cannot tell the element type of the array in: " + use.line + " (in " + use.context + ")");
+          continue;
+        }
+      }
+      std::optional<RecordInfo> record = element;
+      if (!record) record = hsName.empty() ? mod.owner : recordByHaskellName(hsName);
+      if (!record || !record->cType) {
+        fail(Check::Form, mod.path,
+             mod.path + ": cannot tell the C type of the record whose size is written in: " + use.line);
+        continue;
+      }
+      const std::string subject = record->name.namespace_ == ns_ || record->name.namespace_.empty()
+                                      ? record->name.name
+                                      : record->name.namespace_ + "." + record->name.name;
+      sizeChecks_.push_back({subject, mod.path + ": " + use.line, use.size, ask(*record->cType)});
+    }
+  }
+}
+
+void Sweep::checkLayout(const LayoutResult& layout, const DeclResult& decls) {
+  sizesCompared = sizeChecks_.size();
+  fieldsCompared = fieldChecks_.size();
+  for (const SizeCheck& s : sizeChecks_) {
+    const LayoutAnswer& a = layout.answers[s.question];
+    const std::string& cType = questions_[s.question].cType;
+    if (!a.error.empty()) {
+      const std::string text = s.subject + " size " + std::to_string(s.size) + " (" + s.where + "): C rejects sizeof(" +
+                               cType + "): " + a.error;
+      if (undeclaredType(a.error))
+        notes.push_back(text);
+      else
+        fail(Check::Size, s.subject, text);
+    } else if (a.size != s.size) {
+      fail(Check::Size, s.subject,
+           s.subject + " size: Haskell " + std::to_string(s.size) + ", C sizeof(" + cType +
+               ") = " + std::to_string(a.size) + " (" + s.where + ")");
+    }
+  }
+  for (const FieldCheck& f : fieldChecks_) {
+    const LayoutAnswer& a = layout.answers[f.question];
+    const LayoutQuestion& q = questions_[f.question];
+    if (!a.error.empty()) {
+      const std::string text = f.where + ": C rejects the field " + q.cType + "." + q.field + ": " + a.error;
+      if (undeclaredType(a.error))
+        notes.push_back(text);
+      else
+        fail(Check::Field, f.subject, text);
+      continue;
+    }
+    if (a.offset != f.access.offset)
+      fail(Check::Field, f.subject,
+           f.where + " offset: Haskell " + std::to_string(f.access.offset) + ", C " + std::to_string(a.offset));
+    std::string cKind;
+    Shape c;
+    switch (a.typeClass) {
+      case 1:
+        c = intShape(static_cast<int>(a.size * 8));
+        break;
+      case 8:
+        c = a.size == 4 ? floatShape() : a.size == 8 ? doubleShape() : unknownShape("real");
+        break;
+      case 5:
+        c = a.size == 8 ? pointerTo(opaqueShape()) : unknownShape("array of " + std::to_string(a.size) + " bytes");
+        break;
+      case 12:
+      case 13:
+        c = recordShape(a.typeClass == 12 ? "struct" : "union");
+        break;
+      default:
+        c = unknownShape("type class " + std::to_string(a.typeClass));
+    }
+    if (f.access.embedded) {
+      if (c.kind != Kind::Record) {
+        fail(Check::Field, f.subject,
+             f.where + ": Haskell takes the address of an embedded " + f.embeddedName + ", C field is " + describe(c) +
+                 " (" + std::to_string(a.size) + " bytes)");
+      } else if (f.embeddedSize && layout.answers[*f.embeddedSize].size != a.size) {
+        fail(Check::Field, f.subject,
+             f.where + ": Haskell embeds " + f.embeddedName + " (C size " +
+                 std::to_string(layout.answers[*f.embeddedSize].size) + "), C field is " + describe(c));
+      }
+      continue;
+    }
+    const Shape h = hsShape(f.access.type);
+    const bool agree = h.kind == c.kind && (h.kind == Kind::Pointer || h.bits == c.bits);
+    if (!agree)
+      fail(Check::Field, f.subject,
+           f.where + " at " + std::to_string(f.access.offset) + ": Haskell " +
+               (f.access.line.find("peek") != std::string::npos ? "reads " : "writes ") + showHsType(f.access.type) +
+               " (" + (h.kind == Kind::Pointer ? "pointer" : describe(h)) + "), C field is " +
+               (c.kind == Kind::Pointer ? "a pointer" : describe(c)) + " (" + std::to_string(a.size) + " bytes)");
+    // Both pointers: what they point to, as far as both sides show it.
+    const std::optional<Shape> cType =
+        agree && f.typeofVar ? decls.decls.variable("corvane_probe_" + std::to_string(*f.typeofVar)) : std::nullopt;
+    if (cType) {
+      const std::string why = mismatch(h, *cType);
+      if (!why.empty())
+        fail(Check::Field, f.subject,
+             f.where + " at " + std::to_string(f.access.offset) + ": Haskell " + showHsType(f.access.type) + " (" +
+                 describe(h) + "), C " + decls.decls.variableType("corvane_probe_" + std::to_string(*f.typeofVar)) +
+                 " (" + describe(*cType) + "): " + why);
+    }
+  }
+}
+
+void Sweep::compareCallable(const std::string& subject, const std::string& what, const std::vector<ForeignArg>& args,
+                            const HsType& result, const Shape& c, const std::string& cText) {
+  const std::string cSide = " (C: " + cText + ")";
+  if (c.kind != Kind::Function) {
+    fail(Check::Call, subject, what + ": C declares no function type: " + describe(c) + cSide);
+    return;
+  }
+  if (c.variadic) fail(Check::Call, subject, what + ": C is variadic" + cSide);
+  if (args.size() != c.params.size()) {
+    fail(Check::Call, subject,
+         what + ": arity: Haskell " + std::to_string(args.size()) + " arguments, C " + std::to_string(c.params.size()) +
+             cSide);
+    return;
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    const Shape h = hsShape(args[i].type);
+    const std::string why = mismatch(h, c.params[i]);
+    if (!why.empty())
+      fail(Check::Call, subject,
+           what + " argument " + std::to_string(i + 1) + (args[i].name.empty() ? "" : " " + args[i].name) +
+               ": Haskell " + showHsType(args[i].type) + " (" + describe(h) + "), C " + describe(c.params[i]) + ": " +
+               why + cSide);
+  }
+  const Shape h = hsShape(result);
+  const std::string why = mismatch(h, c.result.at(0));
+  if (!why.empty())
+    fail(Check::Call, subject,
+         what + " result: Haskell " + showHsType(result) + " (" + describe(h) + "), C " + describe(c.result[0]) + ": " +
+             why + cSide);
+}
+
+void Sweep::checkCalls(const DeclResult& d) {
+  std::set<std::string> callbackTypes;
+  for (const Module& mod : modules_)
+    for (const CallbackType& cb : mod.code.callbackTypes) callbackTypes.insert(cb.name);
+  for (const Module& mod : modules_) {
+    for (const ForeignImport& imp : mod.code.imports) {
+      if (imp.symbol == "wrapper" || imp.symbol == "dynamic") {
+        // mk_X :: C_X -> IO (FunPtr C_X); __dynamic_C_X :: FunPtr C_X -> C_X.
+        const std::string type = imp.args.empty() ? "" : showHsType(imp.args[0].type);
+        const std::string cb = lastComponent(imp.symbol == "wrapper" ? type : type.substr(type.find(' ') + 1));
+        if (!callbackTypes.count(cb))
+          fail(Check::Form, mod.path,
+               mod.path + ": the \"" + imp.symbol + "\" import " + imp.hsName + " names no callback type " +
+                   "of this namespace: " + imp.text);
+        continue;
+      }
+      const std::optional<Shape> c = d.decls.function(imp.symbol);
+      if (!c) {
+        notes.push_back(imp.symbol + (util::startsWith(imp.symbol, "corvane_pspec_type_init_")
+                                          ? ": provided by the runtime library, declared in no header"
+                                          : ": declared in no header of the namespace's c:includes"));
+        continue;
+      }
+      ++importsCompared;
+      compareCallable(imp.symbol, imp.symbol == imp.hsName ? imp.symbol : imp.symbol + " (" + imp.hsName + ")",
+                      imp.args, imp.result, *c, d.decls.functionType(imp.symbol));
+    }
+    for (const CallbackType& cb : mod.code.callbackTypes) {
+      if (signalOf_.count(cb.name)) continue;  // checkSignals
+      if (const auto it = callbackTypedef_.find(cb.name); it != callbackTypedef_.end()) {
+        const std::optional<Shape> t = d.decls.typedefShape(it->second);
+        if (!t) {
+          notes.push_back(cb.name + ": its C type " + it->second + " is declared in no header");
+          continue;
+        }
+        const Shape f = t->kind == Kind::Pointer ? t->pointee.at(0) : *t;
+        ++callbacksCompared;
+        compareCallable(cb.name, cb.name + " (callback " + it->second + ")", cb.args, cb.result, f, it->second);
+      } else if (const auto it = fieldCallbackVar_.find(cb.name); it != fieldCallbackVar_.end()) {
+        const std::string var = "corvane_probe_" + std::to_string(it->second);
+        const std::optional<Shape> t = d.decls.variable(var);
+        if (!t) {
+          fail(Check::Call, cb.name,
+               cb.name + ": C rejects the field " + fieldCallbackExpr_[cb.name] + ": " + d.rejected[it->second]);
+          continue;
+        }
+        const Shape f = t->kind == Kind::Pointer ? t->pointee.at(0) : *t;
+        ++callbacksCompared;
+        compareCallable(cb.name, cb.name + " (field " + fieldCallbackExpr_[cb.name] + ")", cb.args, cb.result, f,
+                        d.decls.variableType(var));
+      } else if (callables_.count("callback:" + cb.name)) {
+        notes.push_back(cb.name + ": the callback has no C type in the GIR");
+      } else {
+        fail(Check::Form, cb.name,
+             mod.path + ": the callback type " + cb.name +
+                 " is of no callback with a C type, struct field or signal of the namespace");
+      }
+    }
+  }
+}
+
+void Sweep::checkSignals() {
+  bool any = false;
+  for (const Module& mod : modules_)
+    for (const CallbackType& cb : mod.code.callbackTypes) any = any || signalOf_.count(cb.name);
+  if (!any) return;
+  const SignalResult q = runSignalProbe(CORVANE_SIGNAL_PROBE, ns_, version_);
+  if (!q.error.empty()) {
+    fail(Check::Form, ns_, "signals: " + q.error);
+    return;
+  }
+  for (const auto& [type, reason] : q.skipped) notes.push_back("signals of " + type + " not queried: " + reason);
+  for (const Module& mod : modules_) {
+    for (const CallbackType& cb : mod.code.callbackTypes) {
+      const auto it = signalOf_.find(cb.name);
+      if (it == signalOf_.end()) continue;
+      const auto& [type, signal] = it->second;
+      if (q.skipped.count(type)) continue;
+      const auto t = q.types.find(type);
+      const auto s = t == q.types.end() ? nullptr : &t->second;
+      const auto sig =
+          s ? s->find(util::replaceAll(signal, "_", "-")) : std::map<std::string, SignalQuery>::const_iterator{};
+      if (!s || sig == s->end()) {
+        notes.push_back(cb.name + ": g_signal_query knows no signal \"" + signal + "\" of " + type);
+        continue;
+      }
+      Shape f = functionShape();
+      f.result.push_back(signalShape(sig->second.result));
+      f.params.push_back(pointerTo(opaqueShape()));
+      std::string text = sig->second.result + " (instance";
+      for (const std::string& p : sig->second.params) {
+        f.params.push_back(signalShape(p));
+        text += ", " + p;
+      }
+      f.params.push_back(pointerTo(opaqueShape()));
+      ++signalsCompared;
+      compareCallable(cb.name, cb.name + " (signal " + type + "::" + signal + ")", cb.args, cb.result, f,
+                      text + ", user_data) from g_signal_query");
+    }
+  }
+}
+
+std::string Sweep::run(const Headers& headers) {
+  if (!headers.skipReason.empty()) return headers.skipReason;
+  indexModel();
+  readModules(tree_);
+  planLayout();
+  for (const auto& [hs, expr] : fieldCallbackExpr_) fieldCallbackVar_[hs] = typeofVariable(expr);
+  const DeclResult decls = runDeclProbe(dir_, headers, typeofs_);
+  if (!decls.headerError.empty()) return decls.headerError;
+  const LayoutResult layout = runLayoutProbe(dir_, headers, questions_);
+  if (!layout.headerError.empty()) return layout.headerError;
+  checkLayout(layout, decls);
+  checkCalls(decls);
+  checkSignals();
+  return "";
+}
+
+// ---- The cases ----------------------------------------------------------------
+
+struct NsCase {
+  std::string ns;
+  std::string version;
+  friend void PrintTo(const NsCase& c, std::ostream* os) { *os << c.ns << " " << c.version; }
+};
+
+// Every GIR file of /usr/share/gir-1.0 whose typelib GIRepository finds.
+std::vector<NsCase> installedNamespaces() {
+  std::vector<NsCase> out;
+  const fs::path girDir = "/usr/share/gir-1.0";
+  if (!fs::is_directory(girDir)) return out;
+  std::vector<std::string> typelibDirs;
+  g_irepository_get_default();  // sets the search path up
+  for (GSList* l = g_irepository_get_search_path(); l; l = l->next) typelibDirs.push_back(static_cast<char*>(l->data));
+  for (const auto& entry : fs::directory_iterator(girDir)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() != ".gir" || stem.find('-') == std::string::npos) continue;
+    bool typelib = false;
+    for (const std::string& d : typelibDirs) typelib = typelib || fs::exists(fs::path(d) / (stem + ".typelib"));
+    if (!typelib) continue;
+    const size_t dash = stem.rfind('-');
+    out.push_back({stem.substr(0, dash), stem.substr(dash + 1)});
+  }
+  std::sort(out.begin(), out.end(),
+            [](const NsCase& a, const NsCase& b) { return a.ns + "-" + a.version < b.ns + "-" + b.version; });
+  return out;
+}
+
+std::vector<setup::TaggedOverride> inheritedOverrides() {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(CORVANE_SOURCE_DIR) / "scripts" / "overrides"))
+    if (entry.path().extension() == ".overrides") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());  // as the shell's glob orders them
+  std::vector<setup::TaggedOverride> out;
+  for (const std::string& f : files) out.push_back({f, util::utf8ReadFile(f)});
+  return out;
+}
+
+// Loads and generates the namespace once, sweeps it, and reports.
+void sweepNamespace(const std::string& ns, const std::string& version) {
+  const setup::LoadedBinding loaded = setup::loadBinding(ns, version, false, inheritedOverrides());
+  const codegen::ModuleInfo tree =
+      setup::genLoadedBinding(loaded, ns, version, "gi-" + util::toLowerFull(ns), version, false);
+  std::vector<std::string> packages = loaded.packages;
+  packages.insert(packages.end(), loaded.dependencyPackages.begin(), loaded.dependencyPackages.end());
+  std::sort(packages.begin(), packages.end());
+  packages.erase(std::unique(packages.begin(), packages.end()), packages.end());
+  const std::optional<std::string> girPath = gir::findGirFile(ns, version, gir::girSearchPath({}));
+  ASSERT_TRUE(girPath) << ns << "-" << version << ": no GIR file";
+  std::vector<const HeaderAddition*> additions;
+  for (const HeaderAddition& a : headerAdditions()) {
+    if (a.ns != ns && a.ns != ns + "-" + version) continue;
+    additions.push_back(&a);
+    packages.insert(packages.end(), a.packages.begin(), a.packages.end());
+  }
+  Headers headers = namespaceHeaders(*girPath, packages);
+  std::vector<std::string> additionNotes;
+  for (const HeaderAddition* a : additions) {
+    headers.defines.insert(headers.defines.end(), a->defines.begin(), a->defines.end());
+    headers.includes.insert(headers.includes.end(), a->includes.begin(), a->includes.end());
+    std::string what = "headers added to the c:includes:";
+    for (const std::string& d : a->defines) what += " #define " + d;
+    for (const std::string& i : a->includes) what += " #include <" + i + ">";
+    additionNotes.push_back(what + " (" + a->reason + ")");
+  }
+
+  const std::string dir = std::string(CORVANE_TEST_BINARY_DIR) + "/c_check/" + ns + "-" + version;
+  Sweep sweep(ns, version, dir, loaded, tree);
+  const std::string skip = sweep.run(headers);
+  if (!skip.empty()) GTEST_SKIP() << ns << "-" << version << " skipped: " << skip;
+
+  std::set<std::string> excepted;
+  for (const Failure& f : sweep.failures) {
+    bool known = false;
+    for (const KnownException& e : knownExceptions()) {
+      if (e.ns == ns && e.check == f.check && e.subject == f.subject) {
+        known = true;
+        excepted.insert(e.subject);
+      }
+    }
+    if (known)
+      std::cout << "[ excepted ] " << f.message << "\n";
+    else
+      ADD_FAILURE() << f.message;
+  }
+  for (const KnownException& e : knownExceptions())
+    if (e.ns == ns && !excepted.count(e.subject))
+      ADD_FAILURE() << ns << "-" << version << ": the known exception " << e.subject << " (" << e.reason
+                    << ") no longer fails: remove it from the list";
+  for (const KnownException& e : knownExceptions())
+    if (e.ns == ns && excepted.count(e.subject)) std::cout << "[ exception] " << e.subject << ": " << e.reason << "\n";
+  std::cout << "[ compared ] " << ns << "-" << version << ": " << sweep.fieldsCompared << " field accesses, "
+            << sweep.sizesCompared << " sizes, " << sweep.importsCompared << " foreign imports, "
+            << sweep.callbacksCompared << " callback types, " << sweep.signalsCompared << " signal handler types; "
+            << sweep.failures.size() << " disagreements\n";
+  for (const std::string& n : additionNotes) std::cout << "[  listed  ] " << ns << "-" << version << ": " << n << "\n";
+  for (const std::string& n : sweep.notes) std::cout << "[  listed  ] " << ns << "-" << version << ": " << n << "\n";
+}
+
+class CSweep : public ::testing::TestWithParam<NsCase> {};
+
+TEST_P(CSweep, GeneratedCodeAgreesWithTheCCompiler) { sweepNamespace(GetParam().ns, GetParam().version); }
+
+INSTANTIATE_TEST_SUITE_P(Installed, CSweep, ::testing::ValuesIn(installedNamespaces()));
+
+// The crafted namespace, built with the tests: its typelib names the shared
+// library by its absolute path, and a pkg-config file gives its header.
+TEST(CSweepFixture, CorvanecheckAgreesWithTheCCompiler) {
+  setenv("CORVANE_TYPELIB_SEARCH_PATH", CORVANE_CHECK_TYPELIB_DIR, 1);
+  setenv("CORVANE_GIR_SEARCH_PATH", CORVANE_CHECK_GIR_DIR, 1);
+  const char* pkgPath = std::getenv("PKG_CONFIG_PATH");
+  setenv("PKG_CONFIG_PATH",
+         (std::string(CORVANE_CHECK_PKGCONFIG_DIR) + (pkgPath && *pkgPath ? std::string(":") + pkgPath : "")).c_str(),
+         1);
+  sweepNamespace("Corvanecheck", "1.0");
+}
+
+}  // namespace
+}  // namespace corvane::c_check

@@ -1,0 +1,187 @@
+// The c:type reading: how values are passed as C declares them, and the
+// reason a callable or field cannot be generated when no reading is sound.
+#include "marshal/c_types.h"
+
+#include <gtest/gtest.h>
+
+#include "../codegen/api_builders.h"
+#include "util/show.h"
+
+namespace corvane::marshal {
+namespace {
+
+using gir::BasicType;
+using gir::Direction;
+using test_support::nm;
+
+gir::Type bt(BasicType b) { return gir::basic(b); }
+gir::Type iface(const std::string& name) { return gir::interfaceType("Test", name); }
+
+codegen::APIMap apis() {
+  load::API rect = test_support::structAPI("TestRect");
+  std::get<load::APIStruct>(rect.v).value.structSize = int64_t{16};
+  load::API data = test_support::structAPI("TestData");
+  std::get<load::APIStruct>(data.v).value.structIsDisguised = true;
+  return {
+      {nm("Test", "Rect"), rect},
+      {nm("Test", "Data"), data},
+      {nm("Test", "Widget"), test_support::object({.ctype = "TestWidget"})},
+      {nm("Test", "Callback"), test_support::callback("TestCallback")},
+      {nm("Test", "Color"), test_support::enumAPI("TestColor", {{"red", "RED"}})},
+  };
+}
+
+gir::Arg arg(gir::Type type, std::optional<std::string> cType, Direction direction = Direction::DirectionIn,
+             std::optional<std::string> elementCType = std::nullopt) {
+  gir::Arg a{"x",   std::move(type), std::move(cType), direction, false, {}, gir::Scope::ScopeTypeInvalid, -1, -1,
+             false, false,           gir::Transfer::TransferNothing};
+  a.argElementCType = std::move(elementCType);
+  return a;
+}
+
+// One argument as read, and what the check says of it afterwards.
+struct ArgRow {
+  const char* label;
+  gir::Arg in;
+  std::string readType;   // the type's textual form after reading
+  bool callerAllocates;   // after reading
+  std::string mismatch;   // the start of the check's reason, or ""
+  friend void PrintTo(const ArgRow& r, std::ostream* os) { *os << r.label; }
+};
+
+class ArgReading : public testing::TestWithParam<ArgRow> {};
+
+TEST_P(ArgReading, TypeFlagAndCheck) {
+  const ArgRow& row = GetParam();
+  gir::Callable c{};
+  c.args = {row.in};
+  const gir::Callable read = readCallableCTypes(apis(), c);
+  EXPECT_EQ(util::tshow(read.args[0].argType), row.readType);
+  EXPECT_EQ(read.args[0].argCallerAllocates, row.callerAllocates);
+  const std::string mismatch = cTypeMismatch(apis(), read).value_or("");
+  EXPECT_EQ(mismatch.substr(0, row.mismatch.size()), row.mismatch) << mismatch;
+  EXPECT_EQ(mismatch.empty(), row.mismatch.empty()) << mismatch;
+}
+
+const std::string kNone;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArgReading,
+    testing::Values(
+        ArgRow{"ScalarPointerIn", arg(bt(BasicType::TInt), "volatile gint*"), "TPtrTo (TBasicType TInt)", false, kNone},
+        ArgRow{"AliasPointerIn", arg(bt(BasicType::TUInt32), "const hb_codepoint_t*"),
+               "TPtrTo (TBasicType TUInt32)", false, kNone},
+        ArgRow{"EnumPointerIn", arg(iface("Color"), "TestColor*"),
+               "TPtrTo (TInterface (Name {namespace = \"Test\", name = \"Color\"}))", false, kNone},
+        ArgRow{"ScalarOutAsGIRSays", arg(bt(BasicType::TInt), "gint*", Direction::DirectionOut), "TBasicType TInt",
+               false, kNone},
+        ArgRow{"ScalarPointerToPointer", arg(bt(BasicType::TInt), "gint**"), "TBasicType TInt", false,
+               "The C type \u201cgint**\u201d of the argument \u201cx\u201d (TBasicType TInt, in) has 2 levels of "
+               "pointer where 0 are expected"},
+        ArgRow{"OutWithoutPointer", arg(bt(BasicType::TUInt), "unsigned int", Direction::DirectionOut),
+               "TBasicType TUInt", false,
+               "The C type \u201cunsigned int\u201d of the argument \u201cx\u201d (TBasicType TUInt, out) has 0 levels "
+               "of pointer where 1 is expected"},
+        ArgRow{"GpointerTellsNothing", arg(bt(BasicType::TDouble), "gpointer", Direction::DirectionOut),
+               "TBasicType TDouble", false, kNone},
+        ArgRow{"C99Bool", arg(bt(BasicType::TBoolean), "_Bool"), "TBasicType TCBool", false, kNone},
+        ArgRow{"GBoolean", arg(bt(BasicType::TBoolean), "gboolean"), "TBasicType TBoolean", false, kNone},
+        ArgRow{"ByteBuffer",
+               arg(gir::TCArray{false, -1, -1, bt(BasicType::TUTF8)}, "const gchar*", Direction::DirectionIn, "gchar"),
+               "TCArray False (-1) (-1) (TBasicType TUInt8)", false, kNone},
+        ArgRow{"StringArray",
+               arg(gir::TCArray{true, -1, -1, bt(BasicType::TUTF8)}, "gchar**", Direction::DirectionIn, "gchar*"),
+               "TCArray True (-1) (-1) (TBasicType TUTF8)", false, kNone},
+        ArgRow{"OneStringWhereCHasAnArray", arg(bt(BasicType::TUTF8), "gchar**"), "TBasicType TUTF8", false,
+               "The C type \u201cgchar**\u201d"},
+        ArgRow{"OutStructTheCallerAllocates", arg(iface("Rect"), "TestRect*", Direction::DirectionOut),
+               "TInterface (Name {namespace = \"Test\", name = \"Rect\"})", true, kNone},
+        ArgRow{"OutArrayTheCallerAllocates",
+               arg(gir::TCArray{false, -1, -1, bt(BasicType::TUInt32)}, "hb_tag_t*", Direction::DirectionOut),
+               "TCArray False (-1) (-1) (TBasicType TUInt32)", true, kNone},
+        ArgRow{"InoutRecordLeftToTheWrapper", arg(iface("Rect"), "TestRect*", Direction::DirectionInout),
+               "TInterface (Name {namespace = \"Test\", name = \"Rect\"})", false, kNone},
+        ArgRow{"ZeroTerminatedInlineStructs",
+               arg(gir::TCArray{true, -1, -1, iface("Rect")}, "const TestRect*", Direction::DirectionIn, "TestRect"),
+               "TCArray True (-1) (-1) (TInterface (Name {namespace = \"Test\", name = \"Rect\"}))", false,
+               "The C type \u201cconst TestRect*\u201d"},
+        ArgRow{"RecordPointerToPointer", arg(iface("Widget"), "TestWidget**"),
+               "TInterface (Name {namespace = \"Test\", name = \"Widget\"})", false, "The C type \u201cTestWidget**\u201d"},
+        ArgRow{"DisguisedPointerToPointer", arg(iface("Data"), "TestData**"),
+               "TInterface (Name {namespace = \"Test\", name = \"Data\"})", false, "The C type \u201cTestData**\u201d"},
+        ArgRow{"DisguisedMayHideAPointer", arg(iface("Data"), "TestData*"),
+               "TInterface (Name {namespace = \"Test\", name = \"Data\"})", false, kNone},
+        ArgRow{"RecordTypedefWithoutStar", arg(iface("Rect"), "TestRect"),
+               "TInterface (Name {namespace = \"Test\", name = \"Rect\"})", false, kNone},
+        ArgRow{"CallbackTypedef", arg(iface("Callback"), "TestCallback"),
+               "TInterface (Name {namespace = \"Test\", name = \"Callback\"})", false, kNone},
+        ArgRow{"ErrorPointerToPointer", arg(gir::TError{}, "GError**"), "TError", false,
+               "The C type \u201cGError**\u201d"},
+        ArgRow{"NoCType", arg(bt(BasicType::TInt), std::nullopt), "TBasicType TInt", false, kNone}));
+
+TEST(ResultReading, PointersToScalarsAndBools) {
+  gir::Callable c{};
+  c.returnType = bt(BasicType::TUInt8);
+  c.returnCType = "guint8*";
+  EXPECT_EQ(util::tshow(*readCallableCTypes(apis(), c).returnType), "TPtrTo (TBasicType TUInt8)");
+  c.returnType = bt(BasicType::TBoolean);
+  c.returnCType = "bool";
+  EXPECT_EQ(util::tshow(*readCallableCTypes(apis(), c).returnType), "TBasicType TCBool");
+  c.returnType = iface("Widget");
+  c.returnCType = "TestWidget**";
+  EXPECT_EQ(cTypeMismatch(apis(), readCallableCTypes(apis(), c)).value_or(""),
+            "The C type \u201cTestWidget**\u201d of the result (TInterface (Name {namespace = \"Test\", name = "
+            "\"Widget\"})) has 2 levels of pointer where 1 is expected");
+}
+
+TEST(FieldReading, ScalarsHeldThroughPointers) {
+  gir::Field f{"data", true, bt(BasicType::TUInt8), true, std::nullopt, int64_t{0}, {}, {}, std::nullopt};
+  f.fieldCType = "guint8*";
+  EXPECT_EQ(util::tshow(readFieldCType(apis(), f).fieldType), "TPtrTo (TBasicType TUInt8)");
+  f.fieldCType = "gint**";
+  const gir::Field deep = readFieldCType(apis(), f);
+  EXPECT_EQ(deep.fieldType, bt(BasicType::TUInt8));
+  EXPECT_EQ(deep.fieldCTypeError.value_or(""),
+            "The C type \u201cgint**\u201d of the field \u201cdata\u201d (TBasicType TUInt8) has 2 levels of pointer "
+            "where at most 1 can be read");
+  f.fieldCType = "gpointer";
+  EXPECT_EQ(readFieldCType(apis(), f).fieldType, bt(BasicType::TUInt8));
+  f.fieldType = iface("Rect");
+  f.fieldCType = "TestRect*";
+  EXPECT_EQ(readFieldCType(apis(), f).fieldType, iface("Rect"));
+}
+
+TEST(FieldReading, PointersOfAnotherDepthHaveNoReading) {
+  gir::Field f{"strings", true, bt(BasicType::TUTF8), true, std::nullopt, int64_t{0}, {}, {}, std::nullopt};
+  f.fieldCType = "gchar**";
+  EXPECT_EQ(readFieldCType(apis(), f).fieldCTypeError.value_or(""),
+            "The C type \u201cgchar**\u201d of the field \u201cstrings\u201d (TBasicType TUTF8) has 2 levels of "
+            "pointer where 1 is expected");
+  f.fieldType = iface("Widget");
+  f.fieldCType = "TestWidget**";
+  EXPECT_TRUE(readFieldCType(apis(), f).fieldCTypeError);
+  f.fieldCType = "TestWidget*";
+  EXPECT_FALSE(readFieldCType(apis(), f).fieldCTypeError);
+  // Records held by value are embedded, whatever their own pointer depth.
+  f.fieldIsPointer = false;
+  for (const auto& [type, cType] : {std::pair{gir::Type(gir::TGValue{}), "GValue"}, std::pair{iface("Rect"), "TestRect"}}) {
+    f.fieldType = type;
+    f.fieldCType = cType;
+    EXPECT_FALSE(readFieldCType(apis(), f).fieldCTypeError) << cType;
+  }
+}
+
+TEST(ForeignPointerDepth, FollowsTheForeignTypes) {
+  EXPECT_EQ(foreignPointerDepth(apis(), bt(BasicType::TInt)), 0);
+  EXPECT_EQ(foreignPointerDepth(apis(), bt(BasicType::TUTF8)), 1);
+  EXPECT_EQ(foreignPointerDepth(apis(), iface("Color")), 0);
+  EXPECT_EQ(foreignPointerDepth(apis(), iface("Callback")), 1);
+  EXPECT_EQ(foreignPointerDepth(apis(), gir::TCArray{false, -1, 0, iface("Rect")}), 1);  // inline
+  EXPECT_EQ(foreignPointerDepth(apis(), gir::TCArray{true, -1, -1, iface("Rect")}), 2);
+  EXPECT_EQ(foreignPointerDepth(apis(), gir::TCArray{true, -1, -1, bt(BasicType::TUTF8)}), 2);
+  EXPECT_EQ(foreignPointerDepth(apis(), gir::TPtrTo{bt(BasicType::TInt)}), 1);
+  EXPECT_EQ(foreignPointerDepth(apis(), gir::TGList{bt(BasicType::TPtr)}), 1);
+}
+
+}  // namespace
+}  // namespace corvane::marshal
