@@ -1,9 +1,7 @@
 #include "marshal/c_types.h"
 
-#include <array>
 #include <sstream>
 #include <string_view>
-#include <vector>
 
 #include "codegen/type_rep.h"
 #include "marshal/haskell_types.h"
@@ -192,14 +190,29 @@ gir::Type readScalarPointer(const codegen::APIMap& apis, gir::Type type, int cDe
   return type;
 }
 
+// A value's type with its byte buffers and C99 bools read, and the pointer
+// levels its c:type shows when they are exact.
+struct ReadValue {
+  gir::Type type;
+  std::optional<int> levels;
+};
+
+ReadValue readValue(const codegen::APIMap& apis, gir::Type type, const std::string& cType,
+                    const std::optional<std::string>& elementCType) {
+  type = readElements(std::move(type), elementCType);
+  const CTypeText c = splitCType(cType);
+  type = readBool(std::move(type), c);
+  const auto levels = cLevels(apis, type, c);
+  if (!levels || !levels->exact) return {std::move(type), std::nullopt};
+  return {std::move(type), levels->levels};
+}
+
 gir::Arg readArg(const codegen::APIMap& apis, gir::Arg a) {
   if (!a.argCType) return a;
-  a.argType = readElements(std::move(a.argType), a.argElementCType);
-  const CTypeText c = splitCType(*a.argCType);
-  a.argType = readBool(std::move(a.argType), c);
-  const auto levels = cLevels(apis, a.argType, c);
-  if (!levels || !levels->exact) return a;
-  const int cDepth = levels->levels;
+  ReadValue read = readValue(apis, std::move(a.argType), *a.argCType, a.argElementCType);
+  a.argType = std::move(read.type);
+  if (!read.levels) return a;
+  const int cDepth = *read.levels;
   const int foreignDepth = argForeignDepth(apis, a);
   // A scalar the caller is said to allocate is refused by the wrapper.
   if (!a.argCallerAllocates) a.argType = readScalarPointer(apis, std::move(a.argType), cDepth, foreignDepth);
@@ -273,13 +286,13 @@ bool cTypeIsPointer(const std::optional<std::string>& cType) { return cType && s
 gir::Callable readCallableCTypes(const codegen::APIMap& apis, gir::Callable callable) {
   for (gir::Arg& a : callable.args) a = readArg(apis, std::move(a));
   if (callable.returnType && callable.returnCType) {
-    gir::Type t = readElements(std::move(*callable.returnType), callable.returnElementCType);
-    const CTypeText c = splitCType(*callable.returnCType);
-    t = readBool(std::move(t), c);
-    if (const auto levels = cLevels(apis, t, c); levels && levels->exact) {
-      t = readScalarPointer(apis, std::move(t), levels->levels, foreignPointerDepth(apis, t));
+    ReadValue read =
+        readValue(apis, std::move(*callable.returnType), *callable.returnCType, callable.returnElementCType);
+    if (read.levels) {
+      const int foreignDepth = foreignPointerDepth(apis, read.type);
+      read.type = readScalarPointer(apis, std::move(read.type), *read.levels, foreignDepth);
     }
-    callable.returnType = std::move(t);
+    callable.returnType = std::move(read.type);
   }
   return callable;
 }
