@@ -1,5 +1,6 @@
 #include "gir/field.h"
 
+#include "gir/c_type.h"
 #include "gir/gir_xml.h"
 #include "gir/type_parsing.h"
 #include "util/text.h"
@@ -22,7 +23,7 @@ FieldShape typedShape(const ParseContext& ctx) {
   Type type = parseType(ctx);
   const std::optional<std::string> cType = queryElementCType(ctx);
   std::optional<bool> isPointer;
-  if (cType) isPointer = util::endsWith(*cType, "*");
+  if (cType) isPointer = cTypeIsPointer(*cType);
   return FieldShape{std::move(type), isPointer, std::nullopt, cType};
 }
 
@@ -113,7 +114,7 @@ std::vector<NestedMember> parseNestedMembers(const ParseContext& ctx) {
       for (const auto& array : subelements(*f)) {
         if (localName(*array) != "array") continue;
         const auto cType = queryElementCType(childContext(fieldCtx, array));
-        elementIsPointer = cType && util::endsWith(*cType, "*");
+        elementIsPointer = cType && cTypeIsPointer(*cType);
       }
       m.fields.push_back(std::move(*field));
       m.elementIsPointer.push_back(elementIsPointer);

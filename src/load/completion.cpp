@@ -23,18 +23,21 @@ const Typelib& typelibForSymbols(const TypelibMap& typelibs, const std::string& 
 void assignOffsets(std::vector<gir::Field>& fields, const std::map<std::string, FieldInfo>& layout) {
   for (auto& field : fields) {
     const auto it = layout.find(field.fieldName);
-    field.fieldOffset = it == layout.end()
-                            ? util::Deferred<int64_t>::pending("Could not find field " + util::quoteString(field.fieldName))
-                            : util::Deferred<int64_t>(it->second.fieldInfoOffset);
+    if (it == layout.end()) {
+      field.fieldOffset = util::Deferred<int64_t>::pending("Could not find field " + util::quoteString(field.fieldName));
+      continue;
+    }
+    field.fieldOffset = util::Deferred<int64_t>(it->second.fieldInfoOffset);
+    if (it->second.fieldInfoIsPointer) field.fieldIsPointer = true;
   }
 }
 
-void addWidths(BitFieldWidths& widths, const gir::Name& name, const std::vector<gir::Field>& fields,
+void addShapes(RecordCShapes& shapes, const gir::Name& name, const std::vector<gir::Field>& fields,
                const std::vector<gir::NestedMember>& nested) {
-  RecordBitFields record{{}, nested};
+  RecordCShape record{{}, nested};
   for (const auto& field : fields)
-    if (field.fieldBits) record.widths[field.fieldName] = *field.fieldBits;
-  if (!record.widths.empty() || !nested.empty()) widths[{name.namespace_, name.name}] = std::move(record);
+    if (const FieldCShape shape = fieldCShape(field); shape != FieldCShape{}) record.fields[field.fieldName] = shape;
+  if (!record.fields.empty() || !nested.empty()) shapes[{name.namespace_, name.name}] = std::move(record);
 }
 
 // The C layout of a record the typelib cannot lay out replaces the typelib's
@@ -114,7 +117,7 @@ APIEntry fixInterfacePrerequisites(const TypelibMap& typelibs, const CTypeLookup
   return entry;
 }
 
-APIEntry fixStructLayout(const TypelibMap& typelibs, const BitFieldWidths& widths, APIEntry entry) {
+APIEntry fixStructLayout(const TypelibMap& typelibs, RecordCLayouts& layouts, APIEntry entry) {
   auto* api = std::get_if<APIStruct>(&entry.second.v);
   if (!api) return entry;
   gir::Struct& s = api->value;
@@ -125,11 +128,11 @@ APIEntry fixStructLayout(const TypelibMap& typelibs, const BitFieldWidths& width
   const auto [size, layout] = girStructFieldInfo(name.namespace_, name.name);
   s.structSize = size;
   assignOffsets(s.structFields, layout);
-  applyBitFieldLayout(s.structFields, s.structSize, girStructBitFieldLayout(name.namespace_, name.name, widths));
+  applyBitFieldLayout(s.structFields, s.structSize, girStructBitFieldLayout(name.namespace_, name.name, layouts));
   return entry;
 }
 
-APIEntry fixUnionLayout(const BitFieldWidths& widths, APIEntry entry) {
+APIEntry fixUnionLayout(RecordCLayouts& layouts, APIEntry entry) {
   auto* api = std::get_if<APIUnion>(&entry.second.v);
   if (!api) return entry;
   gir::Union& u = api->value;
@@ -137,7 +140,7 @@ APIEntry fixUnionLayout(const BitFieldWidths& widths, APIEntry entry) {
   u.unionSize = size;
   assignOffsets(u.unionFields, layout);
   applyBitFieldLayout(u.unionFields, u.unionSize,
-                      girUnionBitFieldLayout(entry.first.namespace_, entry.first.name, widths));
+                      girUnionBitFieldLayout(entry.first.namespace_, entry.first.name, layouts));
   return entry;
 }
 
@@ -166,27 +169,27 @@ void applyCompletionPass(GIRInfo& main, std::vector<GIRInfo>& dependencies,
     for (auto& entry : dep.girAPIs) entry = pass(std::move(entry));
 }
 
-BitFieldWidths bitFieldWidths(const GIRInfo& main, const std::vector<GIRInfo>& dependencies) {
-  BitFieldWidths widths;
+RecordCShapes recordCShapes(const GIRInfo& main, const std::vector<GIRInfo>& dependencies) {
+  RecordCShapes shapes;
   const auto add = [&](const GIRInfo& info) {
     for (const auto& [name, api] : info.girAPIs) {
       if (const auto* s = api.as<APIStruct>())
-        addWidths(widths, name, s->value.structFields, s->value.structNestedMembers);
+        addShapes(shapes, name, s->value.structFields, s->value.structNestedMembers);
       if (const auto* u = api.as<APIUnion>())
-        addWidths(widths, name, u->value.unionFields, u->value.unionNestedMembers);
+        addShapes(shapes, name, u->value.unionFields, u->value.unionNestedMembers);
     }
   };
   add(main);
   for (const auto& dep : dependencies) add(dep);
-  return widths;
+  return shapes;
 }
 
 void completeLayoutsAndSymbols(const TypelibMap& typelibs, bool verbose, GIRInfo& main,
                                std::vector<GIRInfo>& dependencies) {
-  const BitFieldWidths widths = bitFieldWidths(main, dependencies);
+  RecordCLayouts layouts{recordCShapes(main, dependencies), {}, {}, {}};
   applyCompletionPass(main, dependencies,
-                      [&](APIEntry e) { return fixStructLayout(typelibs, widths, std::move(e)); });
-  applyCompletionPass(main, dependencies, [&](APIEntry e) { return fixUnionLayout(widths, std::move(e)); });
+                      [&](APIEntry e) { return fixStructLayout(typelibs, layouts, std::move(e)); });
+  applyCompletionPass(main, dependencies, [&](APIEntry e) { return fixUnionLayout(layouts, std::move(e)); });
   applyCompletionPass(main, dependencies,
                       [&](APIEntry e) { return fixSymbolResolvability(typelibs, verbose, std::move(e)); });
 }

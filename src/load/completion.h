@@ -28,22 +28,21 @@ using APIEntry = std::pair<gir::Name, API>;
 // type-init function). Other entries are returned unchanged.
 APIEntry fixInterfacePrerequisites(const TypelibMap& typelibs, const CTypeLookup& lookupCType, APIEntry entry);
 
-// Pass 2: a struct gets its boxedness, size and field offsets. A field the
-// typelib does not list gets an offset whose reading ends the run. A struct
-// whose layout the typelib cannot give (bit fields or nested members, listed
-// in the widths, or such a record held by value or in a fixed-size array)
-// takes its size and all its offsets from its C layout (see
-// girStructBitFieldLayout): an unknown size is 0, and a field whose offset is
-// unknown is marked fieldOffsetUnknown.
-APIEntry fixStructLayout(const TypelibMap& typelibs, const BitFieldWidths& widths, APIEntry entry);
+// Pass 2: a struct gets its boxedness, size and field offsets; a field the
+// typelib lays out as a pointer is one. A field the typelib does not list
+// gets an offset whose reading ends the run. A struct whose layout the
+// typelib cannot give (bit fields, C99 bools, pointers the typelib embeds or
+// nested members, listed in the shapes, or such a record held by value or in
+// a fixed-size array) takes its size and all its offsets from its C layout
+// (see girStructBitFieldLayout): an unknown size is 0, and a field whose
+// offset is unknown is marked fieldOffsetUnknown.
+APIEntry fixStructLayout(const TypelibMap& typelibs, RecordCLayouts& layouts, APIEntry entry);
 
-// Pass 3: a union gets its size and field offsets, with bit fields as in
-// pass 2.
-APIEntry fixUnionLayout(const BitFieldWidths& widths, APIEntry entry);
+// Pass 3: a union gets its size and field offsets, as in pass 2.
+APIEntry fixUnionLayout(RecordCLayouts& layouts, APIEntry entry);
 
-// The bit fields and nested members of the structs and unions of the
-// namespaces.
-BitFieldWidths bitFieldWidths(const GIRInfo& main, const std::vector<GIRInfo>& dependencies);
+// The shapes of the structs and unions of the namespaces.
+RecordCShapes recordCShapes(const GIRInfo& main, const std::vector<GIRInfo>& dependencies);
 
 // Pass 4: functions and the methods of objects, interfaces, structs and unions
 // learn whether their C symbols resolve in their namespace's typelib; in

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "gir/c_type.h"
 #include "load/c_layout.h"
 #include "util/errors.h"
 #include "util/text.h"
@@ -65,8 +66,10 @@ FieldLayout readLayout(const BaseInfo& info, GetSize getSize, GetNFields getNFie
     const BaseInfo field(reinterpret_cast<GIBaseInfo*>(getField(info.get(), i)));
     const char* fieldName = g_base_info_get_name(field.get());
     const std::int64_t offset = g_field_info_get_offset(reinterpret_cast<GIFieldInfo*>(field.get()));
+    const BaseInfo type(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field.get()))));
+    const bool pointer = g_type_info_is_pointer(reinterpret_cast<GITypeInfo*>(type.get())) == TRUE;
     // A later field of the same name replaces an earlier one.
-    fields[fieldName ? fieldName : ""] = FieldInfo{offset};
+    fields[fieldName ? fieldName : ""] = FieldInfo{offset, pointer};
   }
   return {size, std::move(fields)};
 }
@@ -85,24 +88,34 @@ std::vector<BaseInfo> recordFields(GIBaseInfo* info) {
   return fields;
 }
 
-// The record's bit fields, if it has any.
-const RecordBitFields* recordBitFields(GIBaseInfo* info, const BitFieldWidths& widths) {
+RecordKey recordKey(GIBaseInfo* info) {
   const char* namespace_ = g_base_info_get_namespace(info);
   const char* name = g_base_info_get_name(info);
-  const auto it = widths.find({namespace_ ? namespace_ : "", name ? name : ""});
-  return it == widths.end() ? nullptr : &it->second;
+  return {namespace_ ? namespace_ : "", name ? name : ""};
 }
 
-// The width of a bit field; absent for other fields.
-std::optional<std::int64_t> bitFieldWidth(GIBaseInfo* field, const RecordBitFields* bitFields) {
-  if (!bitFields) return std::nullopt;
+std::string fieldName(GIBaseInfo* field) {
   const char* name = g_base_info_get_name(field);
-  const auto it = bitFields->widths.find(name ? name : "");
-  if (it == bitFields->widths.end()) return std::nullopt;
-  return it->second;
+  return name ? name : "";
+}
+
+// The record's shape, if the GIR gives it one.
+const RecordCShape* recordCShape(GIBaseInfo* info, const RecordCShapes& shapes) {
+  const auto it = shapes.find(recordKey(info));
+  return it == shapes.end() ? nullptr : &it->second;
+}
+
+// The shape of a typelib field: the GIR's, or the plain one.
+FieldCShape typelibFieldShape(GIBaseInfo* field, const RecordCShape* record) {
+  if (!record) return {};
+  const auto it = record->fields.find(fieldName(field));
+  return it == record->fields.end() ? FieldCShape{} : it->second;
 }
 
 constexpr CTypeLayout kPointerLayout{8, 8};
+constexpr CTypeLayout kCBoolLayout{1, 1};
+
+CMember pointerMember() { return CMember{kPointerLayout, std::nullopt, 0}; }
 
 std::optional<CTypeLayout> scalarLayout(GITypeTag tag) {
   switch (tag) {
@@ -135,66 +148,105 @@ std::optional<CTypeLayout> scalarLayout(GITypeTag tag) {
   }
 }
 
-// Records nest by value only finitely in C; the bound stops a malformed
-// typelib that nests one in itself.
-constexpr int kMaxRecordDepth = 64;
+// A scalar of the tag as a member; only integer types hold bit fields.
+CMember scalarMember(GITypeTag tag) {
+  const std::optional<CTypeLayout> layout = scalarLayout(tag);
+  const bool integral = layout && tag != GI_TYPE_TAG_FLOAT && tag != GI_TYPE_TAG_DOUBLE && *layout != kPointerLayout;
+  return CMember{layout, std::nullopt, integral ? layout->size * 8 : 0};
+}
 
-CRecordLayout recordCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int depth);
-std::optional<CTypeLayout> interfaceCLayout(GIBaseInfo* iface, bool pointer, const BitFieldWidths& widths, int depth);
+// Records nest by value only finitely, and not deeply, in C; a walk deeper
+// than this comes from malformed introspection data.
+constexpr std::size_t kMaxRecordDepth = 256;
 
-// The layout of a value of the interface type (a struct or union by value, an
-// enum by its storage type); a pointer for a pointer or a callback.
-std::optional<CTypeLayout> interfaceCLayout(GIBaseInfo* iface, bool pointer, const BitFieldWidths& widths,
-                                            int depth) {
-  if (!iface) return std::nullopt;
+std::string recordText(const RecordKey& key) { return key.first + "." + key.second; }
+
+// Marks a record as being walked through for its lifetime. Ends the run when
+// the record is already being walked (records that hold one another by
+// value, which C cannot lay out) or the walk nests too deep.
+class RecordWalk {
+ public:
+  RecordWalk(std::vector<RecordKey>& walking, RecordKey key) : walking_(walking) {
+    const auto it = std::find(walking.begin(), walking.end(), key);
+    if (it != walking.end()) {
+      std::string cycle;
+      for (auto r = it; r != walking.end(); ++r) cycle += recordText(*r) + " \u2192 ";
+      util::fatal("Records hold one another by value, which C cannot lay out: " + cycle + recordText(key));
+    }
+    if (walking.size() >= kMaxRecordDepth) {
+      util::fatal("Records hold one another by value more than " + std::to_string(kMaxRecordDepth) +
+                  " deep, from " + recordText(walking.front()) + " to " + recordText(key));
+    }
+    walking.push_back(std::move(key));
+  }
+  ~RecordWalk() { walking_.pop_back(); }
+  RecordWalk(const RecordWalk&) = delete;
+  RecordWalk& operator=(const RecordWalk&) = delete;
+
+ private:
+  std::vector<RecordKey>& walking_;
+};
+
+const CRecordLayout& recordCLayout(GIBaseInfo* info, RecordCLayouts& layouts);
+
+// A value of the interface type as a member: a struct or union by value, an
+// enum by its storage type; a pointer for a pointer or a callback.
+CMember interfaceMember(GIBaseInfo* iface, bool pointer, RecordCLayouts& layouts) {
+  if (!iface) return CMember{};
   switch (g_base_info_get_type(iface)) {
     case GI_INFO_TYPE_CALLBACK:
-      return kPointerLayout;
+      return pointerMember();
     case GI_INFO_TYPE_STRUCT:
     case GI_INFO_TYPE_BOXED:
     case GI_INFO_TYPE_UNION:
-      if (pointer) return kPointerLayout;
-      if (depth >= kMaxRecordDepth) return std::nullopt;
-      return recordCLayout(iface, widths, depth + 1).record;
+      if (pointer) return pointerMember();
+      return CMember{recordCLayout(iface, layouts).record, std::nullopt, 0};
     case GI_INFO_TYPE_ENUM:
     case GI_INFO_TYPE_FLAGS:
-      if (pointer) return kPointerLayout;
-      return scalarLayout(g_enum_info_get_storage_type(reinterpret_cast<GIEnumInfo*>(iface)));
+      if (pointer) return pointerMember();
+      return scalarMember(g_enum_info_get_storage_type(reinterpret_cast<GIEnumInfo*>(iface)));
     default:
-      if (pointer) return kPointerLayout;
-      return std::nullopt;
+      if (pointer) return pointerMember();
+      return CMember{};
   }
 }
 
-std::optional<CTypeLayout> basicCLayout(gir::BasicType t) {
+// A C99 bool, or an array of them, where the type has another scalar.
+CMember cBoolMember(const CMember& typed) {
+  if (typed.maxBits > 0) return CMember{kCBoolLayout, std::nullopt, 1};
+  return typed;
+}
+
+CMember basicMember(gir::BasicType t) {
   using B = gir::BasicType;
   switch (t) {
     case B::TInt8:
     case B::TUInt8:
+      return CMember{CTypeLayout{1, 1}, std::nullopt, 8};
     case B::TCBool:
-      return CTypeLayout{1, 1};
+      return CMember{kCBoolLayout, std::nullopt, 1};
     case B::TInt16:
     case B::TUInt16:
     case B::TShort:
     case B::TUShort:
-      return CTypeLayout{2, 2};
+      return CMember{CTypeLayout{2, 2}, std::nullopt, 16};
     case B::TBoolean:
     case B::TInt:
     case B::TUInt:
     case B::TInt32:
     case B::TUInt32:
-    case B::TFloat:
     case B::TUniChar:
     case B::Tgid_t:
     case B::Tpid_t:
     case B::Tsocklen_t:
     case B::Tuid_t:
-      return CTypeLayout{4, 4};
+      return CMember{CTypeLayout{4, 4}, std::nullopt, 32};
+    case B::TFloat:
+      return CMember{CTypeLayout{4, 4}, std::nullopt, 0};
     case B::TLong:
     case B::TULong:
     case B::TInt64:
     case B::TUInt64:
-    case B::TDouble:
     case B::TGType:
     case B::TIntPtr:
     case B::TUIntPtr:
@@ -203,44 +255,47 @@ std::optional<CTypeLayout> basicCLayout(gir::BasicType t) {
     case B::Ttime_t:
     case B::Toff_t:
     case B::Tdev_t:
-      return CTypeLayout{8, 8};
+      return CMember{CTypeLayout{8, 8}, std::nullopt, 64};
+    case B::TDouble:
+      return CMember{CTypeLayout{8, 8}, std::nullopt, 0};
     case B::TUTF8:
     case B::TFileName:
     case B::TPtr:
-      return kPointerLayout;
+      return pointerMember();
   }
-  return std::nullopt;
+  return CMember{};
 }
 
-// The layout of a GIR type: a basic type, a fixed-size C array (of pointers
-// when elementIsPointer), a named struct, union, enum or callback looked up
-// in the typelibs, or any pointer.
-std::optional<CTypeLayout> girTypeCLayout(const gir::Type& type, bool pointer, bool elementIsPointer,
-                                          const BitFieldWidths& widths, int depth) {
+// A value of a GIR type as a member: a basic type, a fixed-size C array (of
+// pointers when elementIsPointer), a named struct, union, enum or callback
+// looked up in the typelibs, or any pointer.
+CMember girTypeMember(const gir::Type& type, bool pointer, bool elementIsPointer, bool cBool,
+                      RecordCLayouts& layouts) {
   if (const auto* a = type.as<gir::TCArray>()) {
-    if (a->fixedSize <= 0) return pointer ? std::optional(kPointerLayout) : std::nullopt;
-    const auto e = elementIsPointer ? kPointerLayout : girTypeCLayout(*a->elementType, false, false, widths, depth);
-    if (!e) return std::nullopt;
-    return CTypeLayout{e->size * a->fixedSize, e->alignment};
+    if (a->fixedSize <= 0) return pointer ? pointerMember() : CMember{};
+    const CMember e = elementIsPointer ? pointerMember() : girTypeMember(*a->elementType, false, false, cBool, layouts);
+    if (!e.type) return CMember{};
+    return CMember{cArrayLayout(*e.type, a->fixedSize), std::nullopt, 0};
   }
-  if (pointer) return kPointerLayout;
-  if (const auto* b = type.as<gir::TBasicType>()) return basicCLayout(b->type);
+  if (pointer) return pointerMember();
+  CMember m;
+  if (const auto* b = type.as<gir::TBasicType>()) m = basicMember(b->type);
   if (const auto* i = type.as<gir::TInterface>()) {
     const BaseInfo iface(g_irepository_find_by_name(nullptr, i->name.namespace_.c_str(), i->name.name.c_str()));
-    return interfaceCLayout(iface.get(), false, widths, depth);
+    m = interfaceMember(iface.get(), false, layouts);
   }
-  return std::nullopt;
+  return cBool ? cBoolMember(m) : m;
 }
 
 // A nested member as a member of its record, laid out from its GIR fields
 // and its own nested members; of unknown layout when a field could not be
 // read.
-CMember nestedCMember(const gir::NestedMember& m, const BitFieldWidths& widths, int depth);
+CMember nestedCMember(const gir::NestedMember& m, RecordCLayouts& layouts);
 
 // The fields with the nested members at their places; `isField`, when given,
 // tells which of the result are fields.
 std::vector<CMember> withNested(const std::vector<CMember>& fields, const std::vector<gir::NestedMember>& nested,
-                                const BitFieldWidths& widths, int depth, std::vector<bool>* isField = nullptr) {
+                                RecordCLayouts& layouts, std::vector<bool>* isField = nullptr) {
   std::vector<CMember> members;
   const auto add = [&](CMember m, bool field) {
     members.push_back(std::move(m));
@@ -249,81 +304,117 @@ std::vector<CMember> withNested(const std::vector<CMember>& fields, const std::v
   std::size_t next = 0;
   for (std::size_t i = 0; i <= fields.size(); ++i) {
     for (; next < nested.size() && (nested[next].at <= static_cast<std::int64_t>(i) || i == fields.size()); ++next)
-      add(nestedCMember(nested[next], widths, depth), false);
+      add(nestedCMember(nested[next], layouts), false);
     if (i < fields.size()) add(fields[i], true);
   }
   return members;
 }
 
-CMember nestedCMember(const gir::NestedMember& m, const BitFieldWidths& widths, int depth) {
-  if (!m.complete || depth >= kMaxRecordDepth) return CMember{};
+CMember nestedCMember(const gir::NestedMember& m, RecordCLayouts& layouts) {
+  if (!m.complete) return CMember{};
   std::vector<CMember> members;
   for (std::size_t i = 0; i < m.fields.size(); ++i) {
     const gir::Field& f = m.fields[i];
-    members.push_back(CMember{girTypeCLayout(f.fieldType, f.fieldIsPointer.value_or(false), m.elementIsPointer[i],
-                                             widths, depth + 1),
-                              f.fieldBits});
+    const FieldCShape shape = fieldCShape(f);
+    CMember member = shape.cPointer ? pointerMember()
+                                    : girTypeMember(f.fieldType, f.fieldIsPointer.value_or(false),
+                                                    m.elementIsPointer[i], shape.cBool, layouts);
+    member.bits = f.fieldBits;
+    member.named = !f.fieldName.empty();
+    members.push_back(member);
   }
-  const std::vector<CMember> all = withNested(members, m.nested, widths, depth + 1);
-  return CMember{(m.isUnion ? cUnionLayout(all) : cStructLayout(all)).record, std::nullopt};
+  const std::vector<CMember> all = withNested(members, m.nested, layouts);
+  return CMember{(m.isUnion ? cUnionLayout(all) : cStructLayout(all)).record, std::nullopt, 0};
 }
 
-std::optional<CTypeLayout> typeCLayout(GITypeInfo* type, const BitFieldWidths& widths, int depth) {
+// A value of the typelib type as a member; `cBool`: C declares the scalar
+// (or the array's elements) as C99's bool.
+CMember typeMember(GITypeInfo* type, bool cBool, RecordCLayouts& layouts) {
   const bool pointer = g_type_info_is_pointer(type) == TRUE;
   const GITypeTag tag = g_type_info_get_tag(type);
   if (tag == GI_TYPE_TAG_INTERFACE) {
     const BaseInfo iface(g_type_info_get_interface(type));
-    return interfaceCLayout(iface.get(), pointer, widths, depth);
+    const CMember m = interfaceMember(iface.get(), pointer, layouts);
+    return cBool ? cBoolMember(m) : m;
   }
-  if (pointer) return kPointerLayout;
+  if (pointer) return pointerMember();
   if (tag == GI_TYPE_TAG_ARRAY) {
     const gint count = g_type_info_get_array_fixed_size(type);
-    if (g_type_info_get_array_type(type) != GI_ARRAY_TYPE_C || count <= 0) return std::nullopt;
+    if (g_type_info_get_array_type(type) != GI_ARRAY_TYPE_C || count <= 0) return CMember{};
     const BaseInfo element(reinterpret_cast<GIBaseInfo*>(g_type_info_get_param_type(type, 0)));
-    if (!element) return std::nullopt;
-    const auto e = typeCLayout(reinterpret_cast<GITypeInfo*>(element.get()), widths, depth);
-    if (!e) return std::nullopt;
-    return CTypeLayout{e->size * count, e->alignment};
+    if (!element) return CMember{};
+    const CMember e = typeMember(reinterpret_cast<GITypeInfo*>(element.get()), cBool, layouts);
+    if (!e.type) return CMember{};
+    return CMember{cArrayLayout(*e.type, count), std::nullopt, 0};
   }
-  return scalarLayout(tag);
+  return cBool ? cBoolMember(scalarMember(tag)) : scalarMember(tag);
 }
 
+// Whether the typelib lays a value of the type out as a pointer, whatever
+// its c:type says.
+bool typelibLaysOutPointer(GITypeInfo* type) {
+  if (g_type_info_is_pointer(type) == TRUE) return true;
+  const GITypeTag tag = g_type_info_get_tag(type);
+  if (tag == GI_TYPE_TAG_INTERFACE) {
+    const BaseInfo iface(g_type_info_get_interface(type));
+    return iface && g_base_info_get_type(iface.get()) == GI_INFO_TYPE_CALLBACK;
+  }
+  return scalarLayout(tag) == kPointerLayout;
+}
+
+BaseInfo fieldType(GIBaseInfo* field) {
+  return BaseInfo(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field))));
+}
+
+GITypeInfo* asTypeInfo(const BaseInfo& type) { return reinterpret_cast<GITypeInfo*>(type.get()); }
+
 // The members are the typelib's fields, with the GIR's nested members, which
-// the typelib leaves out, at their places.
-CRecordLayout recordCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int depth) {
-  const RecordBitFields* own = recordBitFields(info, widths);
+// the typelib leaves out, at their places; one offset per typelib field.
+const CRecordLayout& recordCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
+  RecordKey key = recordKey(info);
+  if (const auto it = layouts.layouts.find(key); it != layouts.layouts.end()) return it->second;
+  const RecordWalk walk(layouts.walking, key);
+  const RecordCShape* own = recordCShape(info, layouts.shapes);
   std::vector<CMember> members;
   for (const auto& field : recordFields(info)) {
-    const BaseInfo type(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field.get()))));
-    members.push_back(CMember{typeCLayout(reinterpret_cast<GITypeInfo*>(type.get()), widths, depth),
-                              bitFieldWidth(field.get(), own)});
+    const FieldCShape shape = typelibFieldShape(field.get(), own);
+    const BaseInfo type = fieldType(field.get());
+    CMember member = shape.cPointer ? pointerMember() : typeMember(asTypeInfo(type), shape.cBool, layouts);
+    member.bits = shape.bits;
+    member.named = !fieldName(field.get()).empty();
+    members.push_back(member);
   }
   std::vector<bool> isField;
-  const std::vector<CMember> all = withNested(members, own ? own->nested : std::vector<gir::NestedMember>{},
-                                              widths, depth, &isField);
+  const std::vector<CMember> all =
+      withNested(members, own ? own->nested : std::vector<gir::NestedMember>{}, layouts, &isField);
   CRecordLayout c = g_base_info_get_type(info) == GI_INFO_TYPE_UNION ? cUnionLayout(all) : cStructLayout(all);
   c.offsets.resize(all.size(), std::nullopt);
-  // Back to one offset per typelib field.
   CRecordLayout layout{{}, c.record};
   for (std::size_t i = 0; i < all.size(); ++i)
     if (isField[i]) layout.offsets.push_back(c.offsets[i]);
-  return layout;
+  return layouts.layouts.emplace(std::move(key), std::move(layout)).first->second;
 }
 
-// Whether a record's C layout differs from the typelib's: it has bit fields
-// or nested members (which the typelib leaves out), or holds such a record
-// by value or in a fixed-size array.
-bool needsCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int depth);
+// The typelib keeps field offsets in 16 bits.
+constexpr std::int64_t kMaxTypelibOffset = 0xFFFF;
+
+std::int64_t typelibSize(GIBaseInfo* info) {
+  if (g_base_info_get_type(info) == GI_INFO_TYPE_UNION)
+    return static_cast<std::int64_t>(g_union_info_get_size(reinterpret_cast<GIUnionInfo*>(info)));
+  return static_cast<std::int64_t>(g_struct_info_get_size(reinterpret_cast<GIStructInfo*>(info)));
+}
+
+bool needsCLayout(GIBaseInfo* info, RecordCLayouts& layouts);
 
 // Whether a value of the type holds a record that needs its C layout: the
 // record itself, or a fixed-size C array of them.
-bool holdsCLayoutRecord(GITypeInfo* t, const BitFieldWidths& widths, int depth) {
-  if (g_type_info_is_pointer(t) == TRUE || depth >= kMaxRecordDepth) return false;
+bool holdsCLayoutRecord(GITypeInfo* t, RecordCLayouts& layouts) {
+  if (g_type_info_is_pointer(t) == TRUE) return false;
   const GITypeTag tag = g_type_info_get_tag(t);
   if (tag == GI_TYPE_TAG_ARRAY) {
     if (g_type_info_get_array_type(t) != GI_ARRAY_TYPE_C || g_type_info_get_array_fixed_size(t) <= 0) return false;
     const BaseInfo element(reinterpret_cast<GIBaseInfo*>(g_type_info_get_param_type(t, 0)));
-    return element && holdsCLayoutRecord(reinterpret_cast<GITypeInfo*>(element.get()), widths, depth + 1);
+    return element && holdsCLayoutRecord(asTypeInfo(element), layouts);
   }
   if (tag != GI_TYPE_TAG_INTERFACE) return false;
   const BaseInfo iface(g_type_info_get_interface(t));
@@ -332,35 +423,38 @@ bool holdsCLayoutRecord(GITypeInfo* t, const BitFieldWidths& widths, int depth) 
     case GI_INFO_TYPE_STRUCT:
     case GI_INFO_TYPE_BOXED:
     case GI_INFO_TYPE_UNION:
-      return needsCLayout(iface.get(), widths, depth + 1);
+      return needsCLayout(iface.get(), layouts);
     default:
       return false;
   }
 }
 
-bool embedsCLayoutRecord(GIBaseInfo* field, const BitFieldWidths& widths, int depth) {
-  const BaseInfo type(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field))));
-  return holdsCLayoutRecord(reinterpret_cast<GITypeInfo*>(type.get()), widths, depth);
+// Whether the record's C layout may differ from the typelib's (see
+// girStructBitFieldLayout).
+bool needsCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
+  RecordKey key = recordKey(info);
+  if (const auto it = layouts.needsCLayout.find(key); it != layouts.needsCLayout.end()) return it->second;
+  const RecordWalk walk(layouts.walking, key);
+  const RecordCShape* own = recordCShape(info, layouts.shapes);
+  bool needs = typelibSize(info) > kMaxTypelibOffset || (own && !own->nested.empty());
+  for (const auto& field : recordFields(info)) {
+    if (needs) break;
+    const FieldCShape shape = typelibFieldShape(field.get(), own);
+    const BaseInfo type = fieldType(field.get());
+    needs = shape.bits || shape.cBool || (shape.cPointer && !typelibLaysOutPointer(asTypeInfo(type))) ||
+            holdsCLayoutRecord(asTypeInfo(type), layouts);
+  }
+  layouts.needsCLayout.emplace(std::move(key), needs);
+  return needs;
 }
 
-bool needsCLayout(GIBaseInfo* info, const BitFieldWidths& widths, int depth) {
-  const RecordBitFields* own = recordBitFields(info, widths);
-  if (own && (!own->widths.empty() || !own->nested.empty())) return true;
-  for (const auto& field : recordFields(info))
-    if (embedsCLayoutRecord(field.get(), widths, depth)) return true;
-  return false;
-}
-
-std::optional<BitFieldLayout> bitFieldLayout(const BaseInfo& info, const BitFieldWidths& widths) {
-  if (!needsCLayout(info.get(), widths, 0)) return std::nullopt;
+std::optional<BitFieldLayout> bitFieldLayout(const BaseInfo& info, RecordCLayouts& layouts) {
+  if (!needsCLayout(info.get(), layouts)) return std::nullopt;
   const std::vector<BaseInfo> fields = recordFields(info.get());
-  const CRecordLayout c = recordCLayout(info.get(), widths, 0);
+  const CRecordLayout& c = recordCLayout(info.get(), layouts);
   BitFieldLayout result;
   if (c.record) result.size = c.record->size;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const char* name = g_base_info_get_name(fields[i].get());
-    result.offsets[name ? name : ""] = c.offsets[i];
-  }
+  for (std::size_t i = 0; i < fields.size(); ++i) result.offsets[fieldName(fields[i].get())] = c.offsets[i];
   return result;
 }
 
@@ -457,18 +551,30 @@ FieldLayout girUnionFieldInfo(const std::string& namespace_, const std::string& 
       [](GIBaseInfo* i, gint k) { return g_union_info_get_field(reinterpret_cast<GIUnionInfo*>(i), k); });
 }
 
+FieldCShape fieldCShape(const gir::Field& field) {
+  FieldCShape shape;
+  shape.bits = field.fieldBits;
+  if (field.fieldCType) {
+    const gir::CTypeText c = gir::splitCType(*field.fieldCType);
+    shape.cBool = gir::isBoolName(c.base) && c.stars == 0;
+  }
+  // The c:type of a fixed-size array field names its elements.
+  shape.cPointer = field.fieldIsPointer.value_or(false) && !field.fieldType.is<gir::TCArray>();
+  return shape;
+}
+
 std::optional<BitFieldLayout> girStructBitFieldLayout(const std::string& namespace_, const std::string& name,
-                                                      const BitFieldWidths& widths) {
+                                                      RecordCLayouts& layouts) {
   const BaseInfo info = findBaseInfo(namespace_, name);
   expectKind(info.get(), {GI_INFO_TYPE_STRUCT, GI_INFO_TYPE_BOXED}, "a struct", namespace_, name);
-  return bitFieldLayout(info, widths);
+  return bitFieldLayout(info, layouts);
 }
 
 std::optional<BitFieldLayout> girUnionBitFieldLayout(const std::string& namespace_, const std::string& name,
-                                                     const BitFieldWidths& widths) {
+                                                     RecordCLayouts& layouts) {
   const BaseInfo info = findBaseInfo(namespace_, name);
   expectKind(info.get(), {GI_INFO_TYPE_UNION}, "a union", namespace_, name);
-  return bitFieldLayout(info, widths);
+  return bitFieldLayout(info, layouts);
 }
 
 bool gtypeIsA(GType type, GType parent) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gir/field.h"
+#include "load/c_layout.h"
 #include "util/show.h"
 
 typedef struct _GITypelib GITypelib;
@@ -37,6 +38,7 @@ util::Show toShow(const Typelib& t);
 
 struct FieldInfo {
   std::int64_t fieldInfoOffset;
+  bool fieldInfoIsPointer = false;  // the typelib lays the field out as a pointer
 
   bool operator==(const FieldInfo&) const = default;
   std::strong_ordering operator<=>(const FieldInfo&) const = default;
@@ -70,35 +72,63 @@ GType girLoadGType(const Typelib& typelib, const std::string& symbol);
 FieldLayout girStructFieldInfo(const std::string& namespace_, const std::string& name);
 FieldLayout girUnionFieldInfo(const std::string& namespace_, const std::string& name);
 
-// What the GIR knows of a record's layout and the typelib does not keep: the
-// widths of its bit fields by field name, and its union and struct members
-// that are not fields.
-struct RecordBitFields {
-  std::map<std::string, std::int64_t> widths;
+// What the GIR knows of a field's C layout that the typelib does not keep
+// or gets wrong.
+struct FieldCShape {
+  std::optional<std::int64_t> bits;  // the width of a bit field
+  // C declares the field (a fixed-size array field: its elements) as C99's
+  // one-byte bool, where the typelib has a four-byte gboolean.
+  bool cBool = false;
+  // C holds the field through a pointer (a star anywhere in its c:type, or
+  // gpointer), where the typelib may hold a record by value.
+  bool cPointer = false;
+
+  bool operator==(const FieldCShape&) const = default;
+};
+
+// The shape of one field, from its GIR type and c:type.
+FieldCShape fieldCShape(const gir::Field& field);
+
+// A record's fields that have such a shape, by field name, and its union and
+// struct members that are not fields.
+struct RecordCShape {
+  std::map<std::string, FieldCShape> fields;
   std::vector<gir::NestedMember> nested;
 };
-// By namespace and record name, for the records with bit fields or nested
-// members.
-using BitFieldWidths = std::map<std::pair<std::string, std::string>, RecordBitFields>;
+// By namespace and record name, for the records with any of them.
+using RecordKey = std::pair<std::string, std::string>;
+using RecordCShapes = std::map<RecordKey, RecordCShape>;
 
-// The typelib gives every bit field a whole word of its type and leaves
-// nested union and struct members out of a record's fields and size, so the
-// offsets and size of a record with either can be wrong; so can those of a
-// record that holds such a record by value or in a fixed-size array, at any
-// depth. This is the C layout (x86_64 System V) of such a record, from the
-// typelib's field types, the widths and the nested members' GIR fields: the
-// size, and the offsets of all its fields by name; each absent when a
-// field's (or a nested member's) size or alignment is unknown, the offsets
-// from that member on. Nothing for any other record. Ends the run like the
-// functions above.
+// The C layouts of records, each worked out once: the shapes, what the walk
+// over the records held by value has found so far, and the records it is
+// inside of.
+struct RecordCLayouts {
+  RecordCShapes shapes;
+  std::map<RecordKey, bool> needsCLayout;
+  std::map<RecordKey, CRecordLayout> layouts;
+  std::vector<RecordKey> walking;
+};
+
+// The typelib gives every bit field a whole word of its type, a C99 bool
+// four bytes, a field whose c:type holds a record through a pointer the
+// record itself when the star is not last, field offsets only 16 bits, and
+// leaves nested union and struct members out of a record's fields and size;
+// so the offsets and size of a record with any of these can be wrong, and so
+// can those of a record that holds such a record by value or in a
+// fixed-size array, at any depth. This is the C layout (x86_64 System V) of
+// such a record, from the typelib's field types and the shapes: the size,
+// and the offsets of all its fields by name; each absent when a member's
+// layout is unknown (see cStructLayout), the offsets from that member on.
+// Nothing for any other record. Ends the run like the functions above, and
+// when records hold one another by value.
 struct BitFieldLayout {
   std::optional<std::int64_t> size;
   std::map<std::string, std::optional<std::int64_t>> offsets;
 };
 std::optional<BitFieldLayout> girStructBitFieldLayout(const std::string& namespace_, const std::string& name,
-                                                      const BitFieldWidths& widths);
+                                                      RecordCLayouts& layouts);
 std::optional<BitFieldLayout> girUnionBitFieldLayout(const std::string& namespace_, const std::string& name,
-                                                     const BitFieldWidths& widths);
+                                                     RecordCLayouts& layouts);
 
 bool gtypeIsA(GType type, GType parent);
 

@@ -51,8 +51,11 @@ TEST(Field, VisibilityPointerAndType) {
   const auto fs = fields(field("name=\"a\"") + field("name=\"b\" private=\"1\"") +
                          field("name=\"c\" introspectable=\"0\"", "<type name=\"gchar\" c:type=\"gchar*\"/>") +
                          field("name=\"d\"", "<type name=\"gint\" c:type=\"gint* \"/>") +
-                         field("name=\"e\"", "<type name=\"gint\"/>"));
-  ASSERT_EQ(fs.size(), 5u);
+                         field("name=\"e\"", "<type name=\"gint\"/>") +
+                         field("name=\"f\"", "<type name=\"Point\" c:type=\"Point *const\"/>") +
+                         field("name=\"g\"", "<type name=\"Point\" c:type=\"gpointer\"/>") +
+                         field("name=\"h\"", "<type name=\"Point\" c:type=\"const Point\"/>"));
+  ASSERT_EQ(fs.size(), 8u);
   EXPECT_EQ(fs[0].fieldName, "a");
   EXPECT_TRUE(fs[0].fieldVisible);
   EXPECT_EQ(fs[0].fieldType, basic(BasicType::TInt));
@@ -60,8 +63,12 @@ TEST(Field, VisibilityPointerAndType) {
   EXPECT_FALSE(fs[1].fieldVisible);
   EXPECT_FALSE(fs[2].fieldVisible);
   EXPECT_EQ(fs[2].fieldIsPointer, true);
-  EXPECT_EQ(fs[3].fieldIsPointer, false);  // a blank after the "*"
+  // A star anywhere, or gpointer, holds the value through a pointer.
+  EXPECT_EQ(fs[3].fieldIsPointer, true);
   EXPECT_EQ(fs[4].fieldIsPointer, std::nullopt);
+  EXPECT_EQ(fs[5].fieldIsPointer, true);
+  EXPECT_EQ(fs[6].fieldIsPointer, true);
+  EXPECT_EQ(fs[7].fieldIsPointer, false);
 }
 
 TEST(Field, BitsAreReadButNotShown) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 using namespace corvane::load;
@@ -15,8 +16,11 @@ using Offsets = std::vector<std::optional<std::int64_t>>;
 const CTypeLayout u8{1, 1}, u16{2, 2}, u32{4, 4}, u64{8, 8};
 
 CMember plain(CTypeLayout t) { return CMember{t, std::nullopt}; }
-CMember bits(CTypeLayout t, std::int64_t n) { return CMember{t, n}; }
+// A bit field of an integer type.
+CMember bits(CTypeLayout t, std::int64_t n) { return CMember{t, n, t.size * 8}; }
+CMember unnamedBits(CTypeLayout t, std::int64_t n) { return CMember{t, n, t.size * 8, false}; }
 const CMember unknown{std::nullopt, std::nullopt};
+const std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 struct LayoutCase {
   const char* name;
@@ -54,13 +58,39 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"BitFieldInTheByteAfterPlainFields", false,
                    {plain(u64), plain(u16), plain(u8), bits(u32, 1)}, {0, 8, 10, 11}, CTypeLayout{16, 8}},
         // struct { unsigned char a:3; unsigned int :0; unsigned char b; }
-        LayoutCase{"ZeroWidthAlignsButLeavesTheAlignmentAlone", false, {bits(u8, 3), bits(u32, 0), plain(u8)},
-                   {0, 4, 4}, CTypeLayout{5, 1}},
+        LayoutCase{"ZeroWidthAlignsButLeavesTheAlignmentAlone", false,
+                   {bits(u8, 3), unnamedBits(u32, 0), plain(u8)}, {0, 4, 4}, CTypeLayout{5, 1}},
+        // Bit fields gcc refuses: a named one of width 0, a negative width,
+        // one wider than its type, one on a double or a pointer.
+        LayoutCase{"NamedZeroWidthIsRefused", false, {plain(u32), bits(u32, 0), plain(u8)},
+                   {0, std::nullopt, std::nullopt}, std::nullopt},
+        LayoutCase{"NegativeWidthIsRefused", false, {plain(u32), bits(u32, -3), plain(u8)},
+                   {0, std::nullopt, std::nullopt}, std::nullopt},
+        LayoutCase{"WidthBeyondItsTypeIsRefused", false, {plain(u32), bits(u32, 33), plain(u8)},
+                   {0, std::nullopt, std::nullopt}, std::nullopt},
+        LayoutCase{"HugeWidthIsRefused", false, {bits(u64, kMax), plain(u8)}, {std::nullopt, std::nullopt},
+                   std::nullopt},
+        LayoutCase{"BitFieldOnANonIntegerTypeIsRefused", false, {CMember{u64, 3, 0}, plain(u8)},
+                   {std::nullopt, std::nullopt}, std::nullopt},
+        LayoutCase{"UnionBitFieldWiderThanItsTypeIsRefused", true, {plain(u8), bits(u8, 9)}, {0, std::nullopt},
+                   std::nullopt},
+        // struct { guint8 big[2^60 - 1]; guint8 after; guint8 last; }: the
+        // end of `after` is bit 2^63; a member of 2^61 bytes ends past it.
+        LayoutCase{"OffsetPastTheRangeIsUnknown", false,
+                   {plain(CTypeLayout{(std::int64_t{1} << 60) - 1, 1}), plain(u8), plain(u8)},
+                   {0, std::nullopt, std::nullopt}, std::nullopt},
+        LayoutCase{"SizePastTheRangeIsUnknown", true, {plain(u8), plain(CTypeLayout{std::int64_t{1} << 61, 1})},
+                   {0, 0}, CTypeLayout{std::int64_t{1} << 61, 1}},
         LayoutCase{"UnknownMemberHidesTheRest", false, {plain(u32), bits(u32, 1), unknown, plain(u8)},
                    {0, 4, std::nullopt, std::nullopt}, std::nullopt},
         // union { guint8 a:3; guint64 b; } and union { guint32 a:17; }
         LayoutCase{"UnionOfABitFieldAndAWideMember", true, {bits(u8, 3), plain(u64)}, {0, 0}, CTypeLayout{8, 8}},
         LayoutCase{"UnionTakesItsBitFieldsTypeAlignment", true, {bits(u32, 17)}, {0}, CTypeLayout{4, 4}},
         LayoutCase{"UnionWithAnUnknownMember", true, {plain(u8), unknown}, {0, std::nullopt}, std::nullopt}));
+
+TEST(CArrayLayout, SizesThatDoNotFitAreUnknown) {
+  EXPECT_EQ(cArrayLayout(CTypeLayout{16, 8}, 3), (CTypeLayout{48, 8}));
+  EXPECT_EQ(cArrayLayout(CTypeLayout{65535, 8}, std::int64_t{1} << 49), std::nullopt);
+}
 
 }  // namespace

@@ -46,15 +46,18 @@ TEST(Completion, InterfacePrerequisitesWithoutTypelib) {
 
 TEST(Completion, StructBoxednessWithoutTypelib) {
   girRequire("GLib", "2.0");
+  RecordCLayouts layouts;
   // GLib's variant is never boxed, and needs no typelib in the map for that.
   const APIEntry variant =
-      fixStructLayout({}, {}, structEntry("GLib", "Variant", "glib:get-type=\"g_variant_get_gtype\""));
+      fixStructLayout({}, layouts, structEntry("GLib", "Variant", "glib:get-type=\"g_variant_get_gtype\""));
   EXPECT_FALSE(variant.second.as<APIStruct>()->value.structIsBoxed.get());
   EXPECT_EQ(variant.second.as<APIStruct>()->value.structSize.get(), 0);
-  const APIEntry array = fixStructLayout({}, {}, structEntry("GLib", "Array", ""));
+  const APIEntry array = fixStructLayout({}, layouts, structEntry("GLib", "Array", ""));
   EXPECT_FALSE(array.second.as<APIStruct>()->value.structIsBoxed.get());
   EXPECT_EQ(array.second.as<APIStruct>()->value.structSize.get(), 16);
-  EXPECT_EQ(fatalText([] { fixStructLayout({}, {}, structEntry("GLib", "Array", "glib:get-type=\"g_array_get_type\"")); }),
+  EXPECT_EQ(fatalText([&] {
+              fixStructLayout({}, layouts, structEntry("GLib", "Array", "glib:get-type=\"g_array_get_type\""));
+            }),
             "fsib: Typelib for \"GLib\" not loaded.");
 }
 

@@ -228,6 +228,47 @@ TEST_F(FixtureLoad, BitFieldRecordsTakeTheirCLayout) {
   EXPECT_EQ(offsets(unionThenBits.structFields), (std::vector<std::int64_t>{0, 16, 20}));
 }
 
+// Layouts that take bounded work and checked arithmetic: a record whose size
+// or offsets do not fit, or whose bit field C refuses, has an unknown size
+// (0) and no offsets from there on, never wrapped values.
+TEST_F(FixtureLoad, CLayoutsAreBoundedAndChecked) {
+  const auto [lay, deps] = loadGIRInfo(false, "Corvanelayout", std::string("1.0"), {kFixtureGirs}, {});
+  // Each record of the chain is laid out once; R0 is past the 16 bits of the
+  // typelib's offsets, which wraps them to 0.
+  const auto& r0 = entryAs<APIStruct>(lay, "R0");
+  EXPECT_EQ(r0.structSize.get(), std::int64_t{1} << 30);
+  std::vector<std::int64_t> offsets;
+  for (const auto& f : r0.structFields) offsets.push_back(f.fieldOffset.get());
+  EXPECT_EQ(offsets, (std::vector<std::int64_t>{0, 1 << 28, 2 << 28, 3 << 28}));
+
+  const auto knownOffsets = [](const std::vector<corvane::gir::Field>& fields) {
+    std::vector<bool> known;
+    for (const auto& f : fields) known.push_back(!f.fieldOffsetUnknown);
+    return known;
+  };
+  // Big's nested union ends past bit 2^63, A1's array past byte 2^63.
+  const auto& big = entryAs<APIStruct>(lay, "Big");
+  EXPECT_EQ(big.structSize.get(), 0);
+  EXPECT_EQ(knownOffsets(big.structFields), (std::vector<bool>{true, false}));
+  const auto& a1 = entryAs<APIStruct>(lay, "A1");
+  EXPECT_EQ(a1.structSize.get(), 0);
+  EXPECT_EQ(knownOffsets(a1.structFields), (std::vector<bool>{false, false}));
+  EXPECT_EQ(entryAs<APIStruct>(lay, "A4").structSize.get(), 65535 * 4);
+  for (const char* name :
+       {"BitsNamedZero", "BitsNegative", "BitsTooWide", "BitsHuge", "BitsOnDouble", "BitsOnPointer"}) {
+    const auto& s = entryAs<APIStruct>(lay, name);
+    EXPECT_EQ(s.structSize.get(), 0) << name;
+    EXPECT_EQ(knownOffsets(s.structFields), (std::vector<bool>{true, false, false})) << name;
+    EXPECT_EQ(s.structFields[0].fieldOffset.get(), 0) << name;
+  }
+}
+
+TEST_F(FixtureLoad, RecordsHoldingOneAnotherByValueEndTheRun) {
+  EXPECT_EQ(fatalText([] { loadGIRInfo(false, "Corvanecycle", std::string("1.0"), {kFixtureGirs}, {}); }),
+            "Records hold one another by value, which C cannot lay out: Corvanecycle.A \u2192 Corvanecycle.B "
+            "\u2192 Corvanecycle.A");
+}
+
 TEST_F(FixtureLoad, VerboseModeAnnouncesFilesAndWarnsOfUnresolvableSymbols) {
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();

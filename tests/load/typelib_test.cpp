@@ -107,7 +107,7 @@ TEST(InstalledTypelibLayout, StructsAndUnions) {
   load::girRequire("GLib", "2.0");
   const auto [arraySize, arrayFields] = load::girStructFieldInfo("GLib", "Array");
   EXPECT_EQ(arraySize, 16);
-  EXPECT_EQ(arrayFields, (std::map<std::string, FieldInfo>{{"data", {0}}, {"len", {8}}}));
+  EXPECT_EQ(arrayFields, (std::map<std::string, FieldInfo>{{"data", {0, true}}, {"len", {8, false}}}));
 
   // A struct without fields.
   const auto [variantSize, variantFields] = load::girStructFieldInfo("GLib", "Variant");
@@ -116,7 +116,7 @@ TEST(InstalledTypelibLayout, StructsAndUnions) {
 
   const auto [mutexSize, mutexFields] = load::girUnionFieldInfo("GLib", "Mutex");
   EXPECT_EQ(mutexSize, 8);
-  EXPECT_EQ(mutexFields, (std::map<std::string, FieldInfo>{{"i", {0}}, {"p", {0}}}));
+  EXPECT_EQ(mutexFields, (std::map<std::string, FieldInfo>{{"i", {0, false}}, {"p", {0, true}}}));
 }
 
 TEST(InstalledTypelibLayout, UnknownOrMismatchedEntriesEndTheRun) {
