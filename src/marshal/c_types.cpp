@@ -1,9 +1,9 @@
 #include "marshal/c_types.h"
 
-#include <sstream>
 #include <string_view>
 
 #include "codegen/type_rep.h"
+#include "gir/c_type.h"
 #include "marshal/haskell_types.h"
 #include "util/show.h"
 
@@ -52,41 +52,19 @@ int64_t knownSize(const load::API* api) {
   return 0;
 }
 
-// The c:type without its stars and qualifiers ("const gchar*" gives "gchar",
-// "unsigned int*" gives "unsigned int"), with the number of stars.
-struct CTypeText {
-  std::string base;
-  int stars = 0;
-};
+using gir::CTypeText;
+using gir::isBoolName;
+using gir::isCharName;
+using gir::isOpaquePointerName;
 
-CTypeText splitCType(const std::string& cType) {
-  CTypeText text;
-  std::string spaced;
-  for (char c : cType) {
-    if (c == '*') {
-      ++text.stars;
-      spaced += ' ';
-    } else {
-      spaced += c;
-    }
-  }
-  std::istringstream words(spaced);
-  for (std::string word; words >> word;) {
-    if (word == "const" || word == "volatile" || word == "struct" || word == "union" || word == "enum") continue;
-    if (!text.base.empty()) text.base += ' ';
-    text.base += word;
-  }
-  return text;
+// The c:type of a value a callable passes or returns, where an array
+// declarator is a pointer as in a C parameter.
+CTypeText splitValueCType(const std::string& cType) {
+  CTypeText c = gir::splitCType(cType);
+  c.stars += c.arrays;
+  c.arrays = 0;
+  return c;
 }
-
-// Names that only stand for a pointer of unknown depth.
-bool isOpaqueName(std::string_view base) { return base == "gpointer" || base == "gconstpointer" || base == "void"; }
-
-bool isCharName(std::string_view base) {
-  return base == "gchar" || base == "char" || base == "guchar" || base == "unsigned char" || base == "signed char";
-}
-
-bool isBoolName(std::string_view base) { return base == "_Bool" || base == "bool"; }
 
 // The C names of the types the runtime wraps itself.
 std::optional<std::string_view> specialCName(const gir::Type& t) {
@@ -130,7 +108,7 @@ struct CLevels {
 // record's typedef used without a star, which can only be a pointer). Nothing
 // for gpointer, whose pointee can be anything, or a GIR gpointer.
 std::optional<CLevels> cLevels(const codegen::APIMap& apis, const gir::Type& t, const CTypeText& c) {
-  if (isOpaqueName(c.base)) return std::nullopt;
+  if (isOpaquePointerName(c.base)) return std::nullopt;
   const CLevels exact{c.stars, true};
   const CLevels atLeast{c.stars, false};
   if (isScalar(apis, t)) return exact;
@@ -166,20 +144,25 @@ int argForeignDepth(const codegen::APIMap& apis, const gir::Arg& a) {
   return foreignPointerDepth(apis, a.argType) + (passedByReference(a) ? 1 : 0);
 }
 
-// An array of strings whose elements' c:type is a char is a byte buffer.
-gir::Type readElements(gir::Type type, const std::optional<std::string>& elementCType) {
-  auto* a = std::get_if<gir::TCArray>(&type.v);
-  if (!a || !elementCType) return type;
-  const gir::Type& e = *a->elementType;
-  if (e != gir::basic(BasicType::TUTF8) && e != gir::basic(BasicType::TFileName)) return type;
-  const CTypeText element = splitCType(*elementCType);
-  if (element.stars == 0 && isCharName(element.base)) a->elementType = gir::basic(BasicType::TUInt8);
-  return type;
-}
-
 // A gboolean that C declares as C99's bool.
 gir::Type readBool(gir::Type type, const CTypeText& c) {
   if (type == gir::basic(BasicType::TBoolean) && isBoolName(c.base)) return gir::basic(BasicType::TCBool);
+  return type;
+}
+
+// The elements of a C array as their c:type (or, without one, the array's)
+// declares them: strings of chars are a byte buffer, gbooleans declared as
+// C99's bool are one byte each.
+gir::Type readElements(gir::Type type, const CTypeText& arrayCType, const std::optional<std::string>& elementCType) {
+  auto* a = std::get_if<gir::TCArray>(&type.v);
+  if (!a) return type;
+  const CTypeText element = elementCType ? gir::splitCType(*elementCType) : arrayCType;
+  const gir::Type& e = *a->elementType;
+  if (e == gir::basic(BasicType::TUTF8) || e == gir::basic(BasicType::TFileName)) {
+    if (elementCType && element.stars == 0 && isCharName(element.base)) a->elementType = gir::basic(BasicType::TUInt8);
+    return type;
+  }
+  a->elementType = readBool(e, element);
   return type;
 }
 
@@ -199,8 +182,8 @@ struct ReadValue {
 
 ReadValue readValue(const codegen::APIMap& apis, gir::Type type, const std::string& cType,
                     const std::optional<std::string>& elementCType) {
-  type = readElements(std::move(type), elementCType);
-  const CTypeText c = splitCType(cType);
+  const CTypeText c = splitValueCType(cType);
+  type = readElements(std::move(type), c, elementCType);
   type = readBool(std::move(type), c);
   const auto levels = cLevels(apis, type, c);
   if (!levels || !levels->exact) return {std::move(type), std::nullopt};
@@ -238,16 +221,67 @@ std::string directionText(Direction d) {
   return "inout";
 }
 
+// The scalar a value holds: itself, the target of a pointer to it, or the
+// elements of a C array.
+const gir::Type& heldScalar(const gir::Type& t) {
+  if (const auto* a = t.as<gir::TCArray>()) return heldScalar(*a->elementType);
+  if (const auto* p = t.as<gir::TPtrTo>()) return heldScalar(*p->target);
+  return t;
+}
+
+// A scalar that C declares as C99's one-byte bool and that is not read as
+// one: any but a gboolean, whose width differs.
+std::optional<std::string> boolMismatch(const codegen::APIMap& apis, const gir::Type& t, const CTypeText& c,
+                                        const std::string& cType, const std::string& what) {
+  const gir::Type& scalar = heldScalar(t);
+  if (!isBoolName(c.base) || !isScalar(apis, scalar) || scalar == gir::basic(BasicType::TCBool)) return std::nullopt;
+  return "The C type \u201c" + cType + "\u201d of " + what + " is C99's one-byte bool, which only a gboolean is read as";
+}
+
 // The reason a value cannot be generated, when its c:type and its foreign
-// type disagree.
-std::optional<std::string> mismatch(const codegen::APIMap& apis, const gir::Type& t,
-                                    const std::optional<std::string>& cType, int foreignDepth,
-                                    const std::string& what) {
-  if (!cType) return std::nullopt;
-  const auto levels = cLevels(apis, t, splitCType(*cType));
+// type disagree in pointer depth or width.
+std::optional<std::string> mismatch(const codegen::APIMap& apis, const gir::Type& t, const CTypeText& c,
+                                    const std::string& cType, int foreignDepth, const std::string& what) {
+  if (auto m = boolMismatch(apis, t, c, cType, what)) return m;
+  const auto levels = cLevels(apis, t, c);
   if (!levels || !disagrees(*levels, foreignDepth)) return std::nullopt;
-  return "The C type \u201c" + *cType + "\u201d of " + what + " has " + depthText(levels->levels) + " where " +
+  return "The C type \u201c" + cType + "\u201d of " + what + " has " + depthText(levels->levels) + " where " +
          std::to_string(foreignDepth) + " " + (foreignDepth == 1 ? "is" : "are") + " expected";
+}
+
+// The same for a value a callable passes or returns.
+std::optional<std::string> valueMismatch(const codegen::APIMap& apis, const gir::Type& t,
+                                         const std::optional<std::string>& cType, int foreignDepth,
+                                         const std::string& what) {
+  if (!cType) return std::nullopt;
+  return mismatch(apis, t, splitValueCType(*cType), *cType, foreignDepth, what);
+}
+
+// A length passed in whose c:type is a pointer (read above as a pointer to
+// its scalar) is passed through that pointer: in and out when it measures an
+// array passed in or one the caller allocates, so that C reads the count and
+// may write it back; out when it only measures what C returns.
+void readLengthPointers(gir::Callable& callable) {
+  for (std::size_t i = 0; i < callable.args.size(); ++i) {
+    gir::Arg& length = callable.args[i];
+    const auto* pointer = length.argType.as<gir::TPtrTo>();
+    if (length.direction != Direction::DirectionIn || !pointer) continue;
+    const auto measures = [&](const gir::Type& t) {
+      const auto* a = t.as<gir::TCArray>();
+      return a && a->lengthIndex == static_cast<int64_t>(i);
+    };
+    bool measured = callable.returnType && measures(*callable.returnType);
+    bool passedIn = false;
+    for (const gir::Arg& a : callable.args) {
+      if (!measures(a.argType)) continue;
+      measured = true;
+      passedIn = passedIn || a.direction != Direction::DirectionOut || a.argCallerAllocates;
+    }
+    if (!measured) continue;
+    gir::Type scalar = *pointer->target;
+    length.argType = std::move(scalar);
+    length.direction = passedIn ? Direction::DirectionInout : Direction::DirectionOut;
+  }
 }
 
 }  // namespace
@@ -281,10 +315,13 @@ void requireCTypesRead(const gir::Callable& callable) {
   if (callable.callableCTypeError) codegen::CodeGen::badIntroError(*callable.callableCTypeError);
 }
 
-bool cTypeIsPointer(const std::optional<std::string>& cType) { return cType && splitCType(*cType).stars > 0; }
+bool cTypeIsPointer(const std::optional<std::string>& cType) {
+  return cType && splitValueCType(*cType).stars > 0;
+}
 
 gir::Callable readCallableCTypes(const codegen::APIMap& apis, gir::Callable callable) {
   for (gir::Arg& a : callable.args) a = readArg(apis, std::move(a));
+  readLengthPointers(callable);
   if (callable.returnType && callable.returnCType) {
     ReadValue read =
         readValue(apis, std::move(*callable.returnType), *callable.returnCType, callable.returnElementCType);
@@ -305,33 +342,39 @@ std::optional<std::string> cTypeMismatch(const codegen::APIMap& apis, const gir:
     if (a.argCallerAllocates && isScalar(apis, a.argType)) continue;
     const std::string what = "the argument \u201c" + a.argCName + "\u201d (" + util::tshow(a.argType) + ", " +
                              directionText(a.direction) + ")";
-    if (auto m = mismatch(apis, a.argType, a.argCType, argForeignDepth(apis, a), what)) return m;
+    if (auto m = valueMismatch(apis, a.argType, a.argCType, argForeignDepth(apis, a), what)) return m;
   }
   if (!adjusted.returnType) return std::nullopt;
   const gir::Type& t = *adjusted.returnType;
-  return mismatch(apis, t, adjusted.returnCType, foreignPointerDepth(apis, t), "the result (" + util::tshow(t) + ")");
+  return valueMismatch(apis, t, adjusted.returnCType, foreignPointerDepth(apis, t),
+                       "the result (" + util::tshow(t) + ")");
 }
 
 gir::Field readFieldCType(const codegen::APIMap& apis, gir::Field field) {
   if (!field.fieldCType) return field;
-  if (!isScalar(apis, field.fieldType)) {
-    // A record held by value is embedded; the c:type of a fixed-size array
-    // names its elements.
-    const gir::Type& t = field.fieldType;
-    if (t.is<gir::TCArray>() || (isRecord(apis, t) && field.fieldIsPointer == false)) return field;
-    field.fieldCTypeError = mismatch(apis, t, field.fieldCType, foreignPointerDepth(apis, t),
-                                     "the field \u201c" + field.fieldName + "\u201d (" + util::tshow(t) + ")");
+  const CTypeText c = gir::splitCType(*field.fieldCType);
+  const auto what = [&] { return "the field \u201c" + field.fieldName + "\u201d (" + util::tshow(field.fieldType) + ")"; };
+  if (field.fieldType.is<gir::TCArray>()) {
+    // The c:type of a fixed-size array names its elements.
+    field.fieldType = readElements(std::move(field.fieldType), c, std::nullopt);
+    field.fieldCTypeError = boolMismatch(apis, field.fieldType, c, *field.fieldCType, what());
     return field;
   }
-  const CTypeText c = splitCType(*field.fieldCType);
+  if (!isScalar(apis, field.fieldType)) {
+    // A record held by value is embedded.
+    const gir::Type& t = field.fieldType;
+    if (isRecord(apis, t) && field.fieldIsPointer == false) return field;
+    field.fieldCTypeError = mismatch(apis, t, c, *field.fieldCType, foreignPointerDepth(apis, t), what());
+    return field;
+  }
   field.fieldType = readBool(std::move(field.fieldType), c);
-  if (isOpaqueName(c.base) || c.stars == 0) return field;
+  if ((field.fieldCTypeError = boolMismatch(apis, field.fieldType, c, *field.fieldCType, what()))) return field;
+  if (isOpaquePointerName(c.base) || c.stars == 0) return field;
   if (c.stars == 1) {
     field.fieldType = gir::TPtrTo{std::move(field.fieldType)};
   } else {
-    field.fieldCTypeError = "The C type \u201c" + *field.fieldCType + "\u201d of the field \u201c" + field.fieldName +
-                            "\u201d (" + util::tshow(field.fieldType) + ") has " + depthText(c.stars) +
-                            " where at most 1 can be read";
+    field.fieldCTypeError = "The C type \u201c" + *field.fieldCType + "\u201d of " + what() + " has " +
+                            depthText(c.stars) + " where at most 1 can be read";
   }
   return field;
 }

@@ -61,7 +61,8 @@ std::optional<Constructor> zeroTerminatedUnpacker(const gir::TCArray& a) {
     case BasicType::TFileName: return M{"unpackZeroTerminatedFileNameArray"};
     case BasicType::TUInt8: return M{"unpackZeroTerminatedByteString"};
     case BasicType::TPtr: return M{"unpackZeroTerminatedPtrArray"};
-    case BasicType::TBoolean: return M{"(unpackMapZeroTerminatedStorableArray (/= 0))"};
+    case BasicType::TBoolean:
+    case BasicType::TCBool: return M{"(unpackMapZeroTerminatedStorableArray (/= 0))"};
     case BasicType::TGType: return M{"(unpackMapZeroTerminatedStorableArray GType)"};
     case BasicType::TFloat:
     case BasicType::TDouble: return M{"(unpackMapZeroTerminatedStorableArray realToFrac)"};
@@ -118,7 +119,8 @@ Conversion hashTableFToH(CodeGen& cg, const gir::TGHash& h, Transfer transfer) {
 
 const char* lengthUnpacker(BasicType b) {
   switch (b) {
-    case BasicType::TBoolean: return "unpackMapStorableArrayWithLength (/= 0) ";
+    case BasicType::TBoolean:
+    case BasicType::TCBool: return "unpackMapStorableArrayWithLength (/= 0) ";
     case BasicType::TUInt8: return "unpackByteStringWithLength ";
     case BasicType::TFloat:
     case BasicType::TDouble: return "unpackMapStorableArrayWithLength realToFrac ";

@@ -29,7 +29,8 @@ Constructor zeroTerminatedPacker(BasicType b) {
     case BasicType::TFileName: return M{"packZeroTerminatedFileNameArray"};
     case BasicType::TPtr: return M{"packZeroTerminatedPtrArray"};
     case BasicType::TUInt8: return M{"packZeroTerminatedByteString"};
-    case BasicType::TBoolean: return M{"(packMapZeroTerminatedStorableArray (fromIntegral . fromEnum))"};
+    case BasicType::TBoolean:
+    case BasicType::TCBool: return M{"(packMapZeroTerminatedStorableArray (fromIntegral . fromEnum))"};
     case BasicType::TGType: return M{"(packMapZeroTerminatedStorableArray gtypeToCGtype)"};
     default: return M{"packZeroTerminatedStorableArray"};
   }
@@ -41,7 +42,8 @@ Constructor lengthPacker(BasicType b) {
     case BasicType::TFileName: return M{"packFileNameArray"};
     case BasicType::TPtr: return M{"packPtrArray"};
     case BasicType::TUInt8: return M{"packByteString"};
-    case BasicType::TBoolean: return M{"(packMapStorableArray (P.fromIntegral . P.fromEnum))"};
+    case BasicType::TBoolean:
+    case BasicType::TCBool: return M{"(packMapStorableArray (P.fromIntegral . P.fromEnum))"};
     case BasicType::TGType: return M{"(packMapStorableArray gtypeToCGType)"};
     case BasicType::TFloat:
     case BasicType::TDouble: return M{"(packMapStorableArray realToFrac)"};

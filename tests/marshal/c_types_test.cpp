@@ -117,7 +117,50 @@ INSTANTIATE_TEST_SUITE_P(
                "TInterface (Name {namespace = \"Test\", name = \"Callback\"})", false, kNone},
         ArgRow{"ErrorPointerToPointer", arg(gir::TError{}, "GError**"), "TError", false,
                "The C type \u201cGError**\u201d"},
-        ArgRow{"NoCType", arg(bt(BasicType::TInt), std::nullopt), "TBasicType TInt", false, kNone}));
+        ArgRow{"NoCType", arg(bt(BasicType::TInt), std::nullopt), "TBasicType TInt", false, kNone},
+        ArgRow{"ArrayDeclaratorIsAPointer", arg(bt(BasicType::TInt), "gint[]"), "TPtrTo (TBasicType TInt)", false,
+               kNone},
+        ArgRow{"C99BoolElements",
+               arg(gir::TCArray{false, -1, -1, bt(BasicType::TBoolean)}, "const _Bool*", Direction::DirectionIn,
+                   "_Bool"),
+               "TCArray False (-1) (-1) (TBasicType TCBool)", false, kNone},
+        ArgRow{"C99BoolElementsByTheArrayCType", arg(gir::TCArray{true, -1, -1, bt(BasicType::TBoolean)}, "bool*"),
+               "TCArray True (-1) (-1) (TBasicType TCBool)", false, kNone},
+        ArgRow{"C99BoolElementsOfAnotherType",
+               arg(gir::TCArray{false, -1, -1, bt(BasicType::TInt)}, "_Bool*", Direction::DirectionIn, "_Bool"),
+               "TCArray False (-1) (-1) (TBasicType TInt)", false,
+               "The C type \u201c_Bool*\u201d of the argument \u201cx\u201d (TCArray False (-1) (-1) (TBasicType "
+               "TInt), in) is C99's one-byte bool, which only a gboolean is read as"},
+        ArgRow{"C99BoolWrittenIntoAnotherType", arg(bt(BasicType::TInt), "_Bool*", Direction::DirectionOut),
+               "TBasicType TInt", false, "The C type \u201c_Bool*\u201d of the argument \u201cx\u201d (TBasicType TInt, out)"}));
+
+// A length passed in whose c:type is a pointer goes through that pointer:
+// in and out for an array passed in, out for the array returned.
+TEST(LengthReading, LengthsCTakesThroughAPointer) {
+  gir::Arg values = arg(gir::TCArray{false, -1, 1, bt(BasicType::TDouble)}, "const gdouble*");
+  gir::Arg length = arg(bt(BasicType::TSize), "gsize*");
+  length.argCName = "n_values";
+  gir::Callable in{};
+  in.args = {values, length};
+  const gir::Callable readIn = readCallableCTypes(apis(), in);
+  EXPECT_EQ(readIn.args[1].argType, bt(BasicType::TSize));
+  EXPECT_EQ(readIn.args[1].direction, Direction::DirectionInout);
+  EXPECT_EQ(cTypeMismatch(apis(), readIn), std::nullopt);
+
+  gir::Callable returned{};
+  returned.args = {length};
+  returned.returnType = gir::TCArray{false, -1, 0, bt(BasicType::TDouble)};
+  returned.returnCType = "gdouble*";
+  const gir::Callable readOut = readCallableCTypes(apis(), returned);
+  EXPECT_EQ(readOut.args[0].argType, bt(BasicType::TSize));
+  EXPECT_EQ(readOut.args[0].direction, Direction::DirectionOut);
+  EXPECT_EQ(cTypeMismatch(apis(), readOut), std::nullopt);
+
+  // A scalar that measures nothing stays a pointer to it.
+  gir::Callable plain{};
+  plain.args = {length};
+  EXPECT_EQ(util::tshow(readCallableCTypes(apis(), plain).args[0].argType), "TPtrTo (TBasicType TSize)");
+}
 
 TEST(ResultReading, PointersToScalarsAndBools) {
   gir::Callable c{};
@@ -149,6 +192,20 @@ TEST(FieldReading, ScalarsHeldThroughPointers) {
   f.fieldType = iface("Rect");
   f.fieldCType = "TestRect*";
   EXPECT_EQ(readFieldCType(apis(), f).fieldType, iface("Rect"));
+}
+
+TEST(FieldReading, C99Bools) {
+  gir::Field f{"on", true, bt(BasicType::TBoolean), false, std::nullopt, int64_t{0}, {}, {}, std::nullopt};
+  f.fieldCType = "bool";
+  EXPECT_EQ(readFieldCType(apis(), f).fieldType, bt(BasicType::TCBool));
+  f.fieldType = gir::TCArray{false, 3, -1, bt(BasicType::TBoolean)};
+  f.fieldCType = "_Bool";
+  EXPECT_EQ(util::tshow(readFieldCType(apis(), f).fieldType), "TCArray False 3 (-1) (TBasicType TCBool)");
+  // One byte that a gint would read as four.
+  f.fieldType = bt(BasicType::TInt);
+  EXPECT_EQ(readFieldCType(apis(), f).fieldCTypeError.value_or(""),
+            "The C type \u201c_Bool\u201d of the field \u201con\u201d (TBasicType TInt) is C99's one-byte bool, "
+            "which only a gboolean is read as");
 }
 
 TEST(FieldReading, PointersOfAnotherDepthHaveNoReading) {

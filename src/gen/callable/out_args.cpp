@@ -23,6 +23,11 @@ std::string bindTo(CodeGen& cg, const std::string& var, const std::string& expre
   return marshal::genConversion(cg, var, marshal::literal(marshal::M{expression}));
 }
 
+[[noreturn]] void cannotAllocate(const Arg& arg) {
+  CodeGen::notImplementedError("Don't know how to allocate \"" + arg.argCName + "\" of type " +
+                               util::tshow(arg.argType));
+}
+
 }  // namespace
 
 std::string allocOutArg(CodeGen& cg, const Arg& arg) {
@@ -34,16 +39,18 @@ std::string allocOutArg(CodeGen& cg, const Arg& arg) {
     return bindTo(cg, n, allocator + " :: " + codegen::typeShow(codegen::io(codegen::ptr(ft))));
   }
   const std::optional<marshal::TypeAllocInfo> alloc = marshal::typeAllocInfo(cg, arg.argType);
-  if (!alloc) {
-    CodeGen::notImplementedError("Don't know how to allocate \"" + arg.argCName + "\" of type " +
-                                 util::tshow(arg.argType));
-  }
+  if (!alloc) cannotAllocate(arg);
   return bindTo(cg, n, alloc->typeAllocExpression + " :: " + codegen::typeShow(codegen::io(ft)));
 }
 
 std::string allocInoutArg(CodeGen& cg, const Arg& arg, const std::string& converted) {
   const TypeRep ft = marshal::foreignType(cg, arg.argType);
-  if (arg.argCallerAllocates) return converted;
+  if (arg.argCallerAllocates) {
+    // C fills the whole of a fixed-size array, which the caller's list may
+    // not cover; like an out one, it has no allocation of its own.
+    if (const auto* a = arg.argType.as<gir::TCArray>(); a && a->fixedSize >= 0) cannotAllocate(arg);
+    return converted;
+  }
   if (marshal::isManaged(cg, arg.argType)) {
     if (!arg.argCType) CodeGen::badIntroError("Missing C type for argument \u2018" + arg.argCName + "\u2019");
     if (!util::endsWith(*arg.argCType, "**")) {

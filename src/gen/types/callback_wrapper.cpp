@@ -1,6 +1,7 @@
 #include "gen/types/callback_wrapper.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "codegen/symbol_naming.h"
@@ -36,8 +37,11 @@ std::string convertCallbackInArg(CodeGen& cg, const gir::Callable& callable, con
   if (const auto* array = a.argType.as<gir::TCArray>(); array && !array->zeroTerminated) {
     if (array->fixedSize != -1) util::terror("convertOutCArray : unexpected " + util::tshow(a));
     if (array->lengthIndex <= -1) return e;
-    const std::string length =
-        codegen::escapedArgName(argAtIndex(callable, array->lengthIndex, "Array length"));
+    const Arg& lengthArg = argAtIndex(callable, array->lengthIndex, "Array length");
+    std::string length = codegen::escapedArgName(lengthArg);
+    // A length that C passes in and out through a pointer holds the count,
+    // read by the wrapper's first lines.
+    if (lengthArg.direction == Direction::DirectionInout) length = util::prime(length);
     plain = [&, length] {
       const marshal::Conversion conv = marshal::unpackCArray(cg, length, a.argType, a.transfer);
       const std::string converted = marshal::genConversion(cg, e, conv);
@@ -87,6 +91,13 @@ void writeReturnConversion(CodeGen& cg, const gir::Callable& callable, const std
 }
 
 void writeWrapperBody(CodeGen& cg, const gir::Callable& callable, WrapperForm form) {
+  // The counts of the arrays passed in whose lengths C passes in and out.
+  std::set<std::string> peeked;
+  for (const auto& [array, length] : arrayLengthsMap(callable)) {
+    if (array.direction == Direction::DirectionOut || length.direction != Direction::DirectionInout) continue;
+    const std::string name = codegen::escapedArgName(length);
+    if (peeked.insert(name).second) marshal::genConversion(cg, name, marshal::apply(marshal::M{"peek"}));
+  }
   std::vector<std::string> converted;
   for (const Arg& a : callableHInArgs(callable, marshal::ExposeClosures::WithClosures).first) {
     converted.push_back(convertCallbackInArg(cg, callable, a));

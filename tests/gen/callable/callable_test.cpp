@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gen/wrapper_fixture.h"
+#include "marshal/c_types.h"
 
 namespace corvane::gen::wrapper_testing {
 namespace {
@@ -50,6 +51,33 @@ TEST(GenCCallableWrapper, ForeignImportLines) {
       "f ::\n"))
       << wrapper;
   EXPECT_TRUE(contains(wrapper, "_ <- propagateGError $ test_f cb' count rect\n")) << wrapper;
+}
+
+// A length that C takes through a pointer: the count of the list given is
+// poked into a cell for an array passed in; for the array returned, C writes
+// it and the wrapper reads it back.
+TEST(GenCCallableWrapper, LengthsCTakesThroughAPointer) {
+  const Arg length = withCType(arg("n_values", bt(BasicType::TSize)), "gsize*");
+  const Callable in = marshal::readCallableCTypes(
+      wrapperAPIs(), callable({withCType(arg("values", cArray(1, bt(BasicType::TDouble))), "const gdouble*"), length},
+                              bt(BasicType::TDouble)));
+  const std::string sum = text([&](CodeGen& cg) { genCCallableWrapper(cg, Name{"Test", "sum"}, "test_sum", in); });
+  EXPECT_TRUE(contains(sum, "    let nValues = fromIntegral $ P.length values\n"
+                            "    values' <- (packMapStorableArray realToFrac) values\n"
+                            "    nValues' <- allocMem :: IO (Ptr FCT.CSize)\n"
+                            "    poke nValues' nValues\n"
+                            "    result <- test_sum values' nValues'\n"))
+      << sum;
+  Callable returned = callable({length}, cArray(0, bt(BasicType::TDouble)));
+  returned.returnCType = "gdouble*";
+  returned = marshal::readCallableCTypes(wrapperAPIs(), returned);
+  const std::string make =
+      text([&](CodeGen& cg) { genCCallableWrapper(cg, Name{"Test", "make"}, "test_make", returned); });
+  EXPECT_TRUE(contains(make, "    nValues <- allocMem :: IO (Ptr FCT.CSize)\n"
+                             "    result <- test_make nValues\n"
+                             "    nValues' <- peek nValues\n"))
+      << make;
+  EXPECT_TRUE(contains(make, "(unpackMapStorableArrayWithLength realToFrac nValues') result\n")) << make;
 }
 
 TEST(GenCCallableWrapper, SymbolWithoutUnderscoreAndUnloadedTypes) {

@@ -39,6 +39,11 @@ TEST(AllocInoutArg, ACellHoldingTheConvertedValue) {
             "i' <- allocMem :: IO (Ptr Int32)\npoke i' i\n");
   EXPECT_EQ(text([&](CodeGen& cg) { allocInoutArg(cg, withCType(arg("w", iface("Widget"), Inout), "TestWidget**"), "w'"); }),
             "w'' <- allocMem :: IO (Ptr (Ptr Test.Widget.Widget))\npoke w'' w'\n");
+  // C fills all of a fixed-size array, whatever the list given.
+  EXPECT_EQ(errorText([&](CodeGen& cg) {
+              allocInoutArg(cg, callerAllocated(arg("v", cArray(-1, kInt, false, 3), Inout)), "v'");
+            }),
+            "Not implemented: Don't know how to allocate \"v\" of type TCArray False 3 (-1) (TBasicType TInt)");
   EXPECT_EQ(errorText([&](CodeGen& cg) { allocInoutArg(cg, arg("w", iface("Widget"), Inout), "w'"); }),
             "Bad introspection data: Missing C type for argument \u2018w\u2019");
   EXPECT_EQ(errorText([&](CodeGen& cg) {

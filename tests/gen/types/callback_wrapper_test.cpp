@@ -130,6 +130,19 @@ TEST(CallbackWrapper, ArraysWithLengthsAreUnpackedOthersPassed) {
                           "    gi'cb  items' raw\n")) << t;
 }
 
+// A count that C passes in and out through a pointer is read once, for
+// every array it measures.
+TEST(CallbackWrapper, LengthsPassedThroughAPointerAreRead) {
+  const Callable c = callable({arg("items", cArray(1, kInt)), arg("n", kInt, Direction::DirectionInout),
+                               arg("flags", cArray(1, bt(BasicType::TCBool)))});
+  const std::string t = wrapper(c);
+  EXPECT_TRUE(contains(t, "wrap_X gi'funptrptr gi'cb items n flags = do\n"
+                          "    n' <- peek n\n"
+                          "    items' <- (unpackStorableArrayWithLength n') items\n"
+                          "    flags' <- (unpackMapStorableArrayWithLength (/= 0) n') flags\n"
+                          "    gi'cb  items' flags'\n")) << t;
+}
+
 TEST(CallbackWrapper, OutValueWithoutFullTransferGivesThePlaceholder) {
   const Callable c = callable({arg("o", kInt, Direction::DirectionOut, Transfer::TransferNothing)});
   EXPECT_EQ(wrapper(c),
