@@ -8,7 +8,8 @@
 # fixture tests/fixtures/typelib/Corvanedoc-1.0.gir, whose texts would break
 # them but for the comment guard and the escapes of string literals (lone
 # carriage returns, CRLF, trailing backslashes, "/*", macro names, "{-" and
-# "-}"), must pass.
+# "-}"), and from Corvanenames-1.0.gir, whose arguments and C symbols are
+# macro names or no Haskell names (with its library built here), must pass.
 #
 # Usage: scripts/check-haskell-selftest.sh
 #   CORVANE names the corvane binary (default: build/corvane, built first
@@ -98,10 +99,13 @@ expect 1 "Foo-1.0/GI/Foo/Imports.hs: imports GI.Foo.Missing, which neither Foo-1
 corvane=${CORVANE:-"$root/build/corvane"}
 [ -x "$corvane" ] || "$root/scripts/build.sh" "$root/build"
 mkdir -p "$work/typelib" "$work/fixture"
-g-ir-compiler "$root/tests/fixtures/typelib/Corvanedoc-1.0.gir" -o "$work/typelib/Corvanedoc-1.0.typelib"
-CORVANE_GIR_SEARCH_PATH="$root/tests/fixtures/typelib" CORVANE_TYPELIB_SEARCH_PATH="$work/typelib" \
-  "$corvane" generate Corvanedoc 1.0 -o "$work/fixture/Corvanedoc-1.0" >/dev/null
-: >"$work/fixture/Corvanedoc-1.0.deps"
-expect_in Corvanedoc-1.0 "$work/fixture" 0
+cc -shared -fPIC -o "$work/typelib/libcorvane-names.so" "$root/tests/fixtures/typelib/names_library.c"
+for nsver in Corvanedoc-1.0 Corvanenames-1.0; do
+  g-ir-compiler "$root/tests/fixtures/typelib/$nsver.gir" -o "$work/typelib/$nsver.typelib"
+  CORVANE_GIR_SEARCH_PATH="$root/tests/fixtures/typelib" CORVANE_TYPELIB_SEARCH_PATH="$work/typelib" \
+    LD_LIBRARY_PATH="$work/typelib" "$corvane" generate "${nsver%-*}" 1.0 -o "$work/fixture/$nsver" >/dev/null
+  : >"$work/fixture/$nsver.deps"
+  expect_in "$nsver" "$work/fixture" 0
+done
 
-echo "check-haskell.sh passes the self-test tree and the fixture's modules and fails on each fault planted in the tree"
+echo "check-haskell.sh passes the self-test tree and the fixtures' modules and fails on each fault planted in the tree"

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "codegen/preprocessor_text.h"
 #include "util/errors.h"
 #include "util/text.h"
 #include "util/unicode.h"
@@ -126,14 +127,49 @@ std::string escapedArgCName(std::string_view cName) {
       {"default", "default_"},
   }};
   if (cName == "_") return "_'";
-  if (cName.starts_with('_')) return std::string(cName);
-  const std::string v = util::lcFirst(underscoresToCamelCase(cName));
-  for (const auto& [word, replacement] : reserved) {
-    if (v == word) return std::string(replacement);
+  std::string v;
+  if (cName.starts_with('_')) {
+    v = cName;
+  } else {
+    v = util::lcFirst(underscoresToCamelCase(cName));
+    const auto* word = std::find_if(reserved.begin(), reserved.end(), [&](const auto& r) { return r.first == v; });
+    if (word != reserved.end()) {
+      v = word->second;
+    } else if (isHaskellKeyword(v) || v.starts_with("set_") || v.starts_with("get_")) {
+      v += '_';
+    }
   }
-  if (isHaskellKeyword(v)) return v + "_";
-  if (v.starts_with("set_") || v.starts_with("get_")) return v + "_";
+  // A macro's name followed by "_" names none.
+  if (predefinedMacro(v) != MacroKind::None) v += '_';
   return v;
+}
+
+std::string foreignImportName(std::string_view prefix, std::string_view symbol) {
+  const auto isAsciiLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto isAsciiAlnum = [&](char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9'); };
+  const bool cIdentifier = !symbol.empty() && isAsciiLetter(symbol[0]) &&
+                           std::all_of(symbol.begin(), symbol.end(),
+                                       [&](char c) { return isAsciiAlnum(c) || c == '_'; });
+  std::string name = std::string(prefix);
+  if (cIdentifier) {
+    name += symbol;
+    const bool variable = name[0] == '_' || (name[0] >= 'a' && name[0] <= 'z');
+    if (variable && !isHaskellKeyword(name) && predefinedMacro(name) == MacroKind::None) return name;
+    name.resize(prefix.size());
+  }
+  static constexpr std::string_view hex = "0123456789abcdef";
+  name += "_'";
+  for (const char c : symbol) {
+    if (isAsciiAlnum(c)) {
+      name += c;
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      name += '\'';
+      name += hex[byte >> 4];
+      name += hex[byte & 0xf];
+    }
+  }
+  return name;
 }
 
 std::string callbackCType(std::string_view name) { return prefixed("C_", name); }

@@ -53,9 +53,24 @@ std::string signalHaskellName(std::string_view signalName);
 
 // The Haskell variable name of an argument with the given C name: lower camel
 // case, with reserved words and set_/get_ prefixes escaped; names starting
-// with "_" stay as they are.
+// with "_" stay as they are. A name that the preprocessor would expand
+// (predefinedMacro: "__LINE__", "linux__HOST__OS") takes a "_" at its end, as
+// every use of the variable goes through here.
 std::string escapedArgCName(std::string_view cName);
 inline std::string escapedArgName(const gir::Arg& arg) { return escapedArgCName(arg.argCName); }
+
+// The Haskell name of the foreign import of a C symbol, `prefix` first (empty,
+// or the start of a Haskell variable that names no macro when "_" follows
+// it). A symbol that is a C identifier starting with an ASCII letter follows
+// the prefix as it is, when that gives a Haskell variable (starting with a
+// lower-case letter or "_", no reserved word) that names no macro
+// (predefinedMacro). Any other symbol is written "_'" and its bytes, ASCII
+// letters and digits as they are and every other byte as "'" and two
+// lower-case hex digits: "fz-get" -> "_'fz'2dget", "__LINE__" ->
+// "_''5f'5fLINE'5f'5f". Only this form holds a "'", and after its "_'" no
+// "_" that could make a macro name, so for one prefix no two symbols share a
+// name and the preprocessor expands none.
+std::string foreignImportName(std::string_view prefix, std::string_view symbol);
 
 // Names of the items generated for a callback type; only the last dotted
 // component of the given (bare or qualified) name changes.

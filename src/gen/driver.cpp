@@ -13,6 +13,7 @@
 #include "gen/types/interface_module.h"
 #include "gen/types/method.h"
 #include "gen/moved_items.h"
+#include "gen/name_clashes.h"
 #include "gen/types/object_module.h"
 #include "gen/struct_callbacks.h"
 #include "gen/types/struct_module.h"
@@ -51,6 +52,15 @@ APIMap applyFixupsToAll(const APIMap& apis, const APIMap& loaded) {
   return fixed;
 }
 
+// Whether the walk writes anything for the entry: no function marked as moved
+// (dropMovedItems), no type of the runtime library and no ignored struct.
+bool writesModule(const gir::Name& name, const load::API& api) {
+  if (isRuntimeProvided(name)) return false;
+  if (const auto* f = api.as<load::APIFunction>()) return !f->value.fnMovedTo;
+  if (const auto* s = api.as<load::APIStruct>()) return !ignoreStruct(name, s->value);
+  return true;
+}
+
 // The map united with the field callbacks; the map's own entries win.
 APIMap withFieldCallbacks(APIMap apis, const APIMap& fieldCallbacks) {
   apis.insert(fieldCallbacks.begin(), fieldCallbacks.end());
@@ -86,23 +96,34 @@ void genModule(CodeGen& cg, const APIMap& apis) {
   FixedAPIs fixed = fixedAPIs(cg.getAPIs(), apis);
   const APIMap walk = std::move(fixed.main);
   const auto entries = entriesOf(walk);
+  std::vector<const APIMap::value_type*> written;
+  written.reserve(entries.size());
+  for (const auto* entry : entries) written.push_back(writesModule(entry->first, entry->second) ? entry : nullptr);
+  const std::vector<std::optional<EntryClash>> clashes = entryNameClashes(written);
   // Each API's module depends only on the configuration, so they are built
   // side by side and put in place in the order of the map.
   cg.recurseWithAPIs(std::move(fixed.loaded), [&] {
     cg.submodulesInParallel(entries.size(), [&](CodeGen& worker, size_t i) {
-      genAPIModule(worker, entries[i]->first, entries[i]->second);
+      if (const auto& clash = clashes[i]) {
+        worker.submodule(clash->module, [&] { genNameClashComment(worker, clash->clash); });
+      } else {
+        genAPIModule(worker, entries[i]->first, entries[i]->second);
+      }
     });
   });
 }
 
 void genAPIModule(CodeGen& cg, const gir::Name& name, const load::API& api) {
+  if (!writesModule(name, api)) return;
   std::optional<load::API> kept = dropMovedItems(api);
   if (!kept) return;
   APIEntry entry = dropDuplicatedFields(name, std::move(*kept));
   entry = fixAPIStructs(std::move(entry.first), std::move(entry.second));
-  if (isRuntimeProvided(entry.first)) return;
-  cg.submodule(codegen::submoduleLocation(entry.first, entry.second),
-               [&] { genAPI(cg, entry.first, entry.second); });
+  const std::vector<NameClash> clashes = dropClashingMethods(entry.first, entry.second);
+  cg.submodule(codegen::submoduleLocation(entry.first, entry.second), [&] {
+    for (const NameClash& clash : clashes) genNameClashComment(cg, clash);
+    genAPI(cg, entry.first, entry.second);
+  });
 }
 
 void genAPI(CodeGen& cg, const gir::Name& name, const load::API& api) {

@@ -27,13 +27,17 @@ bool isRuntimeProvided(const gir::Name& name);
 
 // Writes the top module's import and re-export of Data.GI.Base, then, with
 // the fixed loaded APIs in place of the loaded ones, generates every fixed
-// main entry in ascending name order into its submodule. A generation error
-// that an entry's generator lets escape ends the walk and is passed on.
+// main entry in ascending name order into its submodule; an entry whose
+// Haskell name an earlier one has (entryNameClashes) leaves only a comment,
+// in the earlier one's module. A generation error that an entry's generator
+// lets escape ends the walk and is passed on.
 void genModule(codegen::CodeGen& cg, const codegen::APIMap& apis);
 
-// One step of the walk: moved items and duplicated flags members dropped,
-// struct field callbacks typed, runtime-provided types skipped, and the
-// entry generated inside the submodule of its kind.
+// One step of the walk: runtime-provided types, ignored structs and moved
+// functions skipped, moved methods and duplicated flags members dropped,
+// struct field callbacks typed, methods whose Haskell name an earlier method
+// has left out with a comment (dropClashingMethods), and the entry generated
+// inside the submodule of its kind.
 void genAPIModule(codegen::CodeGen& cg, const gir::Name& name, const load::API& api);
 
 // The generator of the entry's kind, run in the current module; an ignored

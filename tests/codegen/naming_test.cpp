@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "api_builders.h"
 #include "codegen/module_path.h"
 #include "codegen/symbol_naming.h"
@@ -92,11 +94,33 @@ TEST(Naming, EscapedArgumentNames) {
       {"set__value", "set_Value_"}, {"get_", "get__"},     {"set_value", "setValue"}, {"x1_y", "x1Y"},
       {"default", "default_"},   {"when", "when_"},        {"size_of", "sizeOf_"}, {"Type", "type_"},
       {"class", "class_"},       {"of", "of_"},            {"infixl", "infixl_"},  {"forall", "forall"},
+      // Names the preprocessor would expand.
+      {"__LINE__", "__LINE___"}, {"__ASSEMBLER__", "__ASSEMBLER___"}, {"linux__HOST__OS", "linux_HOST_OS_"},
+      {"VERSION_base", "vERSIONBase"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(escapedArgCName(in), out) << in;
   const gir::Arg arg{"from_enum", gir::basic(gir::BasicType::TInt), std::nullopt, gir::Direction::DirectionIn,
                      false, {}, gir::Scope::ScopeTypeInvalid, -1, -1, false, false, gir::Transfer::TransferNothing};
   EXPECT_EQ(escapedArgName(arg), "fromEnum_");
+}
+
+// Haskell variables that name no macro: the symbol itself, or its escaped
+// bytes after "_'", which no symbol of the first form gives.
+TEST(Naming, ForeignImportNames) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"", "gtk_widget_show", "gtk_widget_show"},
+      {"c_", "gtk_widget_get_type", "c_gtk_widget_get_type"},
+      {"_", "XFree", "_XFree"},
+      {"", "fz-get", "_'fz'2dget"},
+      {"", "Foo_bar", "_'Foo'5fbar"},
+      {"", "__LINE__", "_''5f'5fLINE'5f'5f"},
+      {"", "linux_HOST_OS", "_'linux'5fHOST'5fOS"},
+      {"c_", "x86_64_HOST_ARCH", "c__'x86'5f64'5fHOST'5fARCH"},
+      {"", "type", "_'type"},
+      {"c_", "\xc3\xa9t\xc3\xa9", "c__''c3'a9t'c3'a9"},
+      {"", "", "_'"},
+  };
+  for (const auto& [prefix, symbol, name] : cases) EXPECT_EQ(foreignImportName(prefix, symbol), name) << symbol;
 }
 
 TEST(Naming, CallbackItems) {

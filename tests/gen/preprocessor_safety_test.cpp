@@ -6,41 +6,15 @@
 
 #include <string>
 
-#include "codegen/module_file.h"
-#include "codegen/module_info.h"
-#include "common/preprocessor.h"
-#include "gen/driver.h"
-#include "gen/module_fixture.h"
-#include "load/filter.h"
-#include "load/loading.h"
-#include "load/overrides.h"
-#include "load/typelib.h"
+#include "gen/fixture_tree.h"
 
 namespace corvane::gen {
 namespace {
 
 using codegen::ModuleInfo;
+using fixture_tree::moduleText;
 
-ModuleInfo corvanedocTree() {
-  load::setupTypelibSearchPath({CORVANE_FIXTURE_TYPELIB_DIR});
-  auto [mainInfo, deps] =
-      load::loadGIRInfo(false, "Corvanedoc", std::string("1.0"), {std::string(CORVANE_FIXTURES) + "/typelib"}, {});
-  auto [main, all] = load::filterAPIsAndDeps(load::defaultOverrides(), std::move(mainInfo), std::move(deps));
-  for (const auto& [name, api] : main) all.insert_or_assign(name, api);
-  return codegen::genCode(module_testing::testConfig("Corvanedoc"), all, codegen::toModulePath("Corvanedoc"),
-                          [&](codegen::CodeGen& cg) { genModule(cg, main); });
-}
-
-// The file text of a module of the tree, by its path under GI.Corvanedoc.
-std::string moduleText(const ModuleInfo& top, const std::string& path) {
-  const codegen::ModuleIndex index = codegen::moduleTreeIndex(top);
-  const auto it = index.find(codegen::toModulePath("Corvanedoc." + path));
-  if (it == index.end()) {
-    ADD_FAILURE() << "no module " << path;
-    return "";
-  }
-  return codegen::moduleFileText(*it->second, index);
-}
+ModuleInfo corvanedocTree() { return fixture_tree::fixtureTree("Corvanedoc"); }
 
 bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
@@ -83,14 +57,7 @@ TEST(PreprocessorSafety, BlockCommentsHoldTheirTexts) {
 
 // Every module of the namespace comes out of GHC's preprocessing as written.
 TEST(PreprocessorSafety, ThePreprocessorChangesNoLine) {
-  const ModuleInfo top = corvanedocTree();
-  const codegen::ModuleIndex index = codegen::moduleTreeIndex(top);
-  for (const auto& [path, module] : index) {
-    const std::string name = codegen::dotModulePath(path);
-    EXPECT_EQ(test_common::preprocessorChanges(name, codegen::moduleFileText(*module, index)),
-              std::vector<std::string>{})
-        << name;
-  }
+  fixture_tree::expectThePreprocessorChangesNoLine(corvanedocTree());
 }
 
 TEST(PreprocessorSafety, GIRValuesBecomeLiteralsOrFailures) {

@@ -1,5 +1,6 @@
 #include "gen/callable/callable.h"
 
+#include "codegen/preprocessor_text.h"
 #include "codegen/symbol_naming.h"
 #include "codegen/type_rep.h"
 #include "doc/haddock.h"
@@ -23,7 +24,10 @@ namespace {
 void writeImportTypes(CodeGen& cg, const gir::Callable& callable) {
   for (const gir::Arg& a : callable.args) {
     const TypeRep t = marshal::argForeignType(cg, a);
-    cg.line(util::withComment(codegen::typeShow(t) + " -> ", a.argCName + " : " + util::tshow(a.argType)));
+    // The argument's name may be any text, a macro's name too: the comment
+    // guard writes it, after the code as the first line's prefix.
+    const std::string code = util::withComment(codegen::typeShow(t) + " -> ", "");
+    cg.commentLines(codegen::textLines(a.argCName + " : " + util::tshow(a.argType)), code, "-- ");
   }
   if (callable.callableThrows) cg.line(util::withComment("Ptr (Ptr GError) -> ", "error"));
   const TypeRep result = callable.returnType ? marshal::foreignType(cg, *callable.returnType) : codegen::con0("()");
@@ -33,8 +37,7 @@ void writeImportTypes(CodeGen& cg, const gir::Callable& callable) {
 }  // namespace
 
 std::string importName(std::string_view symbol) {
-  if (symbol.find('_') != std::string_view::npos) return util::lcFirst(symbol);
-  return "_" + std::string(symbol);
+  return codegen::foreignImportName(symbol.find('_') == std::string_view::npos ? "_" : "", symbol);
 }
 
 void genCCallableWrapper(CodeGen& cg, const gir::Name& name, const std::string& symbol,
@@ -49,7 +52,7 @@ void genCCallableWrapper(CodeGen& cg, const gir::Name& name, const std::string& 
   writeCallableDump(cg, callable);
   const gir::Callable adjusted = fixupCallerAllocates(callable);
   const std::string hImport = importName(symbol);
-  cg.line("foreign import ccall \"" + symbol + "\" " + hImport + " :: ");
+  cg.line("foreign import ccall " + codegen::hsStringLiteral(symbol) + " " + hImport + " :: ");
   cg.indent([&] { writeImportTypes(cg, adjusted); });
   cg.blank();
   doc::deprecatedPragma(cg, codegen::functionName(name), callable.callableDeprecated);

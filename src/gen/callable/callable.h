@@ -23,8 +23,9 @@ void genCCallableWrapper(codegen::CodeGen& cg, const gir::Name& name, const std:
 void genDynamicCallableWrapper(codegen::CodeGen& cg, const gir::Name& name, const std::string& cType,
                                const gir::Callable& callable);
 
-// The Haskell name under which a C symbol is imported: the symbol with its
-// first letter lower-cased, or "_" + the symbol when it has no "_".
+// The Haskell name under which a C symbol is imported: foreignImportName with
+// the prefix "_" when the symbol has no "_" (so that it is neither a reserved
+// word nor the name of a wrapper), without one otherwise.
 std::string importName(std::string_view symbol);
 
 }  // namespace corvane::gen

@@ -56,17 +56,18 @@ void genErrorDomain(CodeGen& cg, const HaddockSection& section, const std::strin
 void genTypeInit(CodeGen& cg, const std::string& t, const gir::Enumeration& e, Kind kind) {
   if (!e.enumTypeInit) return;
   const std::string& f = *e.enumTypeInit;
+  const std::string gtype = codegen::foreignImportName("c_", f);
   cg.group([&] {
     cg.line("type instance O.ParentTypes " + t + " = '[]");
     cg.bline("instance O.HasParentTypes " + t);
   });
   cg.group([&] {
-    cg.line("foreign import ccall \"" + f + "\" c_" + f + " :: ");
+    cg.line("foreign import ccall " + codegen::hsStringLiteral(f) + " " + gtype + " :: ");
     cg.indent([&] { cg.line("IO GType"); });
   });
   cg.group([&] {
     cg.bline("instance B.Types.TypedObject " + t + " where");
-    cg.indent([&] { cg.line("glibType = c_" + f); });
+    cg.indent([&] { cg.line("glibType = " + gtype); });
   });
   cg.group([&] {
     cg.bline((kind == Kind::Enumeration ? "instance B.Types.BoxedEnum " : "instance B.Types.BoxedFlags ") + t);

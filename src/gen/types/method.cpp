@@ -76,6 +76,10 @@ gir::Callable adjustMethodCallable(const gir::Name& typeName, const gir::Method&
   return callable;
 }
 
+gir::Name methodWrapperName(const gir::Name& typeName, const gir::Method& method) {
+  return gir::Name{typeName.namespace_, typeName.name + "_" + method.methodName.name};
+}
+
 void genMethod(CodeGen& cg, const gir::Name& typeName, const gir::Method& method) {
   const auto& returnType = method.methodCallable.returnType;
   const bool returnsGObject = returnType && codegen::isGObject(cg, *returnType);
@@ -84,7 +88,7 @@ void genMethod(CodeGen& cg, const gir::Name& typeName, const gir::Method& method
 
   gir::Method adjusted = method;
   adjusted.methodCallable = adjustMethodCallable(typeName, method, returnsGObject);
-  const gir::Name wrapperName{typeName.namespace_, typeName.name + "_" + method.methodName.name};
+  const gir::Name wrapperName = methodWrapperName(typeName, method);
   genCCallableWrapper(cg, wrapperName, method.methodSymbol, adjusted.methodCallable);
   cg.export_(codegen::NamedSubsection{codegen::NamedSection::MethodSection, codegen::lowerName(method.methodName)},
              codegen::functionName(wrapperName));

@@ -18,6 +18,11 @@ namespace corvane::gen {
 // errors travel to the caller's handler.
 void genMethod(codegen::CodeGen& cg, const gir::Name& typeName, const gir::Method& method);
 
+// The name the wrapper of a method is generated under: the type's namespace,
+// the type's name, "_" and the method's name. functionName gives the
+// wrapper's Haskell name.
+gir::Name methodWrapperName(const gir::Name& typeName, const gir::Method& method);
+
 // The method's callable as the wrapper sees it: a constructor of a GObject
 // type (`returnsGObject`) returns the owning type itself; an ordinary method,
 // whose argument list starts with the instance argument, has its argument

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "codegen/gobject.h"
+#include "codegen/preprocessor_text.h"
 #include "codegen/symbol_naming.h"
 #include "doc/haddock.h"
 #include "gen/types/inheritance.h"
@@ -31,7 +32,7 @@ gir::AllocationOp allocationOp(const std::optional<std::string>& function) {
 void valueFunctionImport(CodeGen& cg, const std::string& symbol, const std::string& importName,
                          const std::string& type) {
   cg.group([&] {
-    cg.line("foreign import ccall \"" + symbol + "\" " + importName + " ::");
+    cg.line("foreign import ccall " + codegen::hsStringLiteral(symbol) + " " + importName + " ::");
     cg.indent([&] { cg.line(type); });
   });
 }
@@ -54,8 +55,8 @@ void genObject(CodeGen& cg, const gir::Name& name, const gir::Object& object) {
   if (gobject) {
     genGValueInstance(cg, name, gtype, "B.ManagedPtr.newObject", "B.GValue.get_object", "B.GValue.set_object");
   } else if (object.objGetValueFunc && object.objSetValueFunc) {
-    const std::string getter = "gv_get_" + *object.objGetValueFunc;
-    const std::string setter = "gv_set_" + *object.objSetValueFunc;
+    const std::string getter = codegen::foreignImportName("gv_get_", *object.objGetValueFunc);
+    const std::string setter = codegen::foreignImportName("gv_set_", *object.objSetValueFunc);
     valueFunctionImport(cg, *object.objGetValueFunc, getter, "FP.Ptr B.GValue.GValue -> IO (FP.Ptr " + t + ")");
     valueFunctionImport(cg, *object.objSetValueFunc, setter,
                         "FP.Ptr B.GValue.GValue -> FP.Ptr " + t + " -> IO ()");

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "codegen/preprocessor_text.h"
 #include "codegen/symbol_naming.h"
 #include "doc/haddock.h"
 #include "gen/types/managed_ptr.h"
@@ -26,12 +27,12 @@ bool noAllocator(const gir::AllocationOp& calloc) {
   return f && *f == "none";
 }
 
-// The foreign import of the allocation function `f` under the name prefix
-// + f, in a group of its own; returns that name.
+// The foreign import of the allocation function `f` under the name
+// foreignImportName(prefix, f), in a group of its own; returns that name.
 std::string genAllocFunctionImport(CodeGen& cg, const std::string& prefix, const std::string& f,
                                    const std::string& signature) {
-  const std::string name = prefix + f;
-  cg.group([&] { cg.line("foreign import ccall \"" + f + "\" " + name + " :: " + signature); });
+  const std::string name = codegen::foreignImportName(prefix, f);
+  cg.group([&] { cg.line("foreign import ccall " + codegen::hsStringLiteral(f) + " " + name + " :: " + signature); });
   return name;
 }
 
@@ -73,9 +74,9 @@ void genZero(CodeGen& cg, const gir::Name& name, bool boxed, const gir::Allocati
 
 void genBoxed(CodeGen& cg, const gir::Name& name, const std::string& typeInit) {
   const std::string t = codegen::upperName(name);
-  const std::string gtype = "c_" + typeInit;
+  const std::string gtype = codegen::foreignImportName("c_", typeInit);
   cg.group([&] {
-    cg.line("foreign import ccall \"" + typeInit + "\" " + gtype + " :: ");
+    cg.line("foreign import ccall " + codegen::hsStringLiteral(typeInit) + " " + gtype + " :: ");
     cg.indent([&] { cg.line("IO GType"); });
   });
   cg.group([&] {

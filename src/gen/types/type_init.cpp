@@ -1,6 +1,7 @@
 #include "gen/types/type_init.h"
 
 #include "codegen/gobject.h"
+#include "codegen/preprocessor_text.h"
 #include "codegen/qualified.h"
 #include "codegen/symbol_naming.h"
 #include "doc/haddock.h"
@@ -15,10 +16,10 @@ std::string genObjectTypeInstances(CodeGen& cg, const gir::Name& name, const std
                                    const std::vector<gir::Name>& parents) {
   const bool gobject = codegen::isGObject(cg, gir::TInterface{name});
   const std::string t = codegen::upperName(name);
-  const std::string importName = "c_" + typeInit;
+  const std::string importName = codegen::foreignImportName("c_", typeInit);
 
   cg.group([&] {
-    cg.line("foreign import ccall \"" + typeInit + "\"");
+    cg.line("foreign import ccall " + codegen::hsStringLiteral(typeInit));
     cg.indent([&] { cg.line(importName + " :: IO B.Types.GType"); });
   });
   cg.group([&] {

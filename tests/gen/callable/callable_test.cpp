@@ -12,10 +12,12 @@ namespace {
 
 using module_testing::contains;
 
-TEST(ImportName, LowerCasedOrUnderscored) {
+TEST(ImportName, SymbolOrUnderscoredSymbolOrEscaped) {
   EXPECT_EQ(importName("gtk_widget_show"), "gtk_widget_show");
-  EXPECT_EQ(importName("Foo_bar"), "foo_bar");
   EXPECT_EQ(importName("XFree"), "_XFree");
+  // Not "foo_bar", the name of the symbol foo_bar.
+  EXPECT_EQ(importName("Foo_bar"), "_'Foo'5fbar");
+  EXPECT_EQ(importName("fz-get"), "__'fz'2dget");
 }
 
 TEST(GenCCallableWrapper, Resolvability) {
@@ -36,10 +38,10 @@ TEST(GenCCallableWrapper, ForeignImportLines) {
                                arg("count", kInt, Direction::DirectionOut),
                                callerAllocated(arg("rect", iface("Rect"), Direction::DirectionOut))},
                               bt(BasicType::TBoolean), true);
-  const std::string wrapper = text([&](CodeGen& cg) { genCCallableWrapper(cg, Name{"Test", "f"}, "Test_f", c); });
+  const std::string wrapper = text([&](CodeGen& cg) { genCCallableWrapper(cg, Name{"Test", "f"}, "test_f", c); });
   EXPECT_TRUE(contains(
       wrapper,
-      "\n\nforeign import ccall \"Test_f\" test_f :: \n"
+      "\n\nforeign import ccall \"test_f\" test_f :: \n"
       "    FunPtr Test.Callbacks.C_ClosureCallback -> -- cb : TInterface (Name {namespace = \"Test\", name = "
       "\"ClosureCallback\"})\n"
       "    Ptr Int32 ->                            -- count : TBasicType TInt\n"

@@ -1,0 +1,94 @@
+#include "gen/name_clashes.h"
+
+#include <map>
+#include <utility>
+
+#include "codegen/symbol_naming.h"
+#include "gen/fixups.h"
+#include "gen/types/method.h"
+#include "util/text.h"
+
+namespace corvane::gen {
+
+namespace {
+
+// Where a Haskell name lives: the types of all kinds share the namespace's
+// module, which re-exports them; functions and constants have a module each.
+enum class Space { Type, Function, Constant };
+
+struct Declared {
+  Space space;
+  std::string haskellName;
+  const char* kind;  // for the comment
+};
+
+// The Haskell name that the entry's generator declares it under.
+Declared declaredName(const gir::Name& name, const load::API& api) {
+  struct V {
+    const gir::Name& n;
+    Declared type(const char* kind) const { return {Space::Type, codegen::upperName(n), kind}; }
+    Declared operator()(const load::APIConst&) const { return {Space::Constant, util::ucFirst(n.name), "constant"}; }
+    Declared operator()(const load::APIFunction&) const {
+      return {Space::Function, codegen::functionName(n), "function"};
+    }
+    Declared operator()(const load::APICallback&) const { return type("callback"); }
+    Declared operator()(const load::APIEnum&) const { return type("enumeration"); }
+    Declared operator()(const load::APIFlags&) const { return type("flags"); }
+    Declared operator()(const load::APIInterface&) const { return type("interface"); }
+    Declared operator()(const load::APIObject&) const { return type("object"); }
+    Declared operator()(const load::APIStruct&) const { return type("record"); }
+    Declared operator()(const load::APIUnion&) const { return type("union"); }
+  };
+  return std::visit(V{name}, api.v);
+}
+
+}  // namespace
+
+std::vector<std::optional<EntryClash>> entryNameClashes(
+    const std::vector<const codegen::APIMap::value_type*>& entries) {
+  std::vector<std::optional<EntryClash>> clashes(entries.size());
+  // Each name's first entry: its index and how the comment names it.
+  std::map<std::pair<Space, std::string>, std::pair<size_t, std::string>> first;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i]) continue;
+    const auto& [name, api] = *entries[i];
+    Declared declared = declaredName(name, api);
+    std::string described = std::string(declared.kind) + " " + name.name;
+    const auto [it, inserted] = first.try_emplace({declared.space, declared.haskellName}, i, described);
+    if (inserted) continue;
+    const auto& [keptName, keptAPI] = *entries[it->second.first];
+    clashes[i] = EntryClash{NameClash{std::move(declared.haskellName), it->second.second, std::move(described)},
+                            codegen::submoduleLocation(keptName, keptAPI)};
+  }
+  return clashes;
+}
+
+std::vector<NameClash> dropClashingMethods(const gir::Name& owner, load::API& api) {
+  std::vector<NameClash> clashes;
+  std::vector<gir::Method>* methods = entryMethods(api);
+  if (!methods) return clashes;
+  const std::string prefix = "method " + codegen::upperName(owner) + "::";
+  std::map<std::string, std::string> first;  // each Haskell name's method, as the comment names it
+  std::vector<gir::Method> kept;
+  for (gir::Method& method : *methods) {
+    std::string haskellName = codegen::functionName(methodWrapperName(owner, method));
+    std::string described = prefix + method.methodName.name;
+    const auto [it, inserted] = first.try_emplace(haskellName, described);
+    if (inserted) {
+      kept.push_back(std::move(method));
+    } else {
+      clashes.push_back(NameClash{std::move(haskellName), it->second, std::move(described)});
+    }
+  }
+  *methods = std::move(kept);
+  return clashes;
+}
+
+void genNameClashComment(codegen::CodeGen& cg, const NameClash& clash) {
+  cg.group([&] {
+    cg.commentLine("XXX Skipping " + clash.left + ": its Haskell name " + clash.haskellName + " is that of " +
+                   clash.kept);
+  });
+}
+
+}  // namespace corvane::gen
