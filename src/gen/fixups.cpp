@@ -103,7 +103,9 @@ std::optional<Callable> asPassed(Callable callable, bool instanceFirst) {
   const auto shiftLength = [&](gir::Type& t) {
     auto* a = std::get_if<gir::TCArray>(&t.v);
     if (!a || a->lengthIndex < 0) return true;
-    if (a->lengthIndex + shift >= count) return false;
+    // Compared before shifting: an index near the top of the range would
+    // overflow when shifted.
+    if (a->lengthIndex >= count - shift) return false;
     a->lengthIndex += shift;
     return true;
   };

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "gen/fixups.h"
 #include "gen/types/function.h"
 #include "gen/module_fixture.h"
 #include "util/errors.h"
@@ -74,8 +75,17 @@ TEST(AdjustMethodCallable, IndicesThatNameNoDeclaredArgumentEndTheRunUnshifted) 
       {callable({}, cArray(0)),
        "t_foo_set: array length of the result index 0 names no argument (the method has 0 besides the instance)"},
   };
+  // The C-type reading runs first and leaves such indices to the generators.
+  const auto readCTypes = [](const gir::Method& m) {
+    gir::Struct foo = record();
+    foo.structMethods = {m};
+    codegen::APIMap apis;
+    apis.emplace(nm("T", "Foo"), load::APIStruct{foo});
+    const APIEntry fixed = fixCTypes(nm("T", "Foo"), load::APIStruct{foo}, apis);
+    return std::get<load::APIStruct>(fixed.second.v).value.structMethods.front();
+  };
   for (const Case& c : cases) {
-    const gir::Method m = method(nm("T", "set"), "t_foo_set", MethodType::OrdinaryMethod, c.declared);
+    const gir::Method m = readCTypes(method(nm("T", "set"), "t_foo_set", MethodType::OrdinaryMethod, c.declared));
     EXPECT_EQ(fatalText([&] { adjustMethodCallable(nm("T", "Foo"), m, false); }), util::terrorText(c.message));
   }
   // Indices below -1 are left to the wrapper's own check.
