@@ -6,11 +6,13 @@
 // - layout: every field accessor (offset, and the width and kind of what it
 //   reads or writes: a scalar, a pointer, or the address of an embedded
 //   record or union) and every size the code allocates, copies or steps an
-//   array of records by is compared with a program built by gcc with the
-//   namespace's headers (offsetof, sizeof, __builtin_classify_type): its
-//   c:includes, the pkg-config flags of its packages and of those of the
-//   namespaces it includes, and where a GIR's c:includes leave out headers
-//   of what it describes, the ones headerAdditions names;
+//   array of records by (and, as 0, the size of a record whose GIR lists
+//   fields but whose code writes none) is compared with a program built by
+//   gcc with the namespace's headers (offsetof, sizeof,
+//   __builtin_classify_type): its c:includes, the pkg-config flags of its
+//   packages and of those of the namespaces it includes, and where a GIR's
+//   c:includes leave out headers of what it describes, the ones
+//   headerAdditions names;
 // - calls: every foreign import's arity and the class and width of each
 //   argument and result (void, 8 to 64-bit integer, float, double, pointer,
 //   and the pointer depth where both sides show it) are compared with the
@@ -29,12 +31,10 @@
 // Alone: ctest --test-dir build -R CSweep --output-on-failure, or for one
 // namespace -R 'CSweep.*/Gtk 4.0' (-V also shows what was compared and
 // listed when it passes).
-#include <girepository.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -47,21 +47,23 @@
 #include "codegen/code.h"
 #include "codegen/module_path.h"
 #include "codegen/symbol_naming.h"
+#include "common/installed.h"
 #include "gen/driver.h"
 #include "gen/struct_callbacks.h"
 #include "gen/types/signal.h"
 #include "gen/types/struct_fields.h"
 #include "gir/repository.h"
 #include "setup/binding.h"
-#include "util/files.h"
 #include "util/text.h"
 #include "util/unicode.h"
 
 namespace corvane::c_check {
 namespace {
 
-namespace fs = std::filesystem;
 using gir::Name;
+using test_common::inheritedOverrides;
+using test_common::installedNamespaces;
+using test_common::NsCase;
 
 // What a failure is about: a size, a field accessor, a call (a foreign
 // import, a callback or signal handler type), or a form of code.
@@ -432,6 +434,7 @@ void Sweep::planLayout() {
       fieldChecks_.push_back(std::move(check));
     }
     // Sizes.
+    bool ownSize = false;
     for (const SizeUse& use : mod.code.sizes) {
       std::string hsName = use.record;
       std::optional<RecordInfo> element;
@@ -454,7 +457,13 @@ void Sweep::planLayout() {
                                       ? record->name.name
                                       : record->name.namespace_ + "." + record->name.name;
       sizeChecks_.push_back({subject, mod.path + ": " + use.line, use.size, ask(*record->cType)});
+      ownSize = ownSize || (mod.owner && record->name == mod.owner->name);
     }
+    // A record whose GIR lists fields has a size in C; code that writes none
+    // of its own took it for 0, so that is what is compared.
+    if (!ownSize && mod.owner && mod.owner->cType && mod.owner->fields && !mod.owner->fields->empty())
+      sizeChecks_.push_back({mod.owner->name.name, mod.path + ": the code writes no size of its record", 0,
+                             ask(*mod.owner->cType)});
   }
 }
 
@@ -694,44 +703,6 @@ std::string Sweep::run(const Headers& headers) {
 }
 
 // ---- The cases ----------------------------------------------------------------
-
-struct NsCase {
-  std::string ns;
-  std::string version;
-  friend void PrintTo(const NsCase& c, std::ostream* os) { *os << c.ns << " " << c.version; }
-};
-
-// Every GIR file of /usr/share/gir-1.0 whose typelib GIRepository finds.
-std::vector<NsCase> installedNamespaces() {
-  std::vector<NsCase> out;
-  const fs::path girDir = "/usr/share/gir-1.0";
-  if (!fs::is_directory(girDir)) return out;
-  std::vector<std::string> typelibDirs;
-  g_irepository_get_default();  // sets the search path up
-  for (GSList* l = g_irepository_get_search_path(); l; l = l->next) typelibDirs.push_back(static_cast<char*>(l->data));
-  for (const auto& entry : fs::directory_iterator(girDir)) {
-    const std::string stem = entry.path().stem().string();
-    if (entry.path().extension() != ".gir" || stem.find('-') == std::string::npos) continue;
-    bool typelib = false;
-    for (const std::string& d : typelibDirs) typelib = typelib || fs::exists(fs::path(d) / (stem + ".typelib"));
-    if (!typelib) continue;
-    const size_t dash = stem.rfind('-');
-    out.push_back({stem.substr(0, dash), stem.substr(dash + 1)});
-  }
-  std::sort(out.begin(), out.end(),
-            [](const NsCase& a, const NsCase& b) { return a.ns + "-" + a.version < b.ns + "-" + b.version; });
-  return out;
-}
-
-std::vector<setup::TaggedOverride> inheritedOverrides() {
-  std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(CORVANE_SOURCE_DIR) / "scripts" / "overrides"))
-    if (entry.path().extension() == ".overrides") files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());  // as the shell's glob orders them
-  std::vector<setup::TaggedOverride> out;
-  for (const std::string& f : files) out.push_back({f, util::utf8ReadFile(f)});
-  return out;
-}
 
 // Loads and generates the namespace once, sweeps it, and reports.
 void sweepNamespace(const std::string& ns, const std::string& version) {
