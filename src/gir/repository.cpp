@@ -16,15 +16,9 @@
 namespace corvane::gir {
 namespace {
 
-const char* const kFixedGirDirectory = "/opt/homebrew/share/gir-1.0";
+using util::joinPath;
 
-// A directory joined with a file name: an empty directory gives the name
-// alone, and a directory ending in "/" gets no second one.
-std::string joinPath(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  if (directory.back() == '/') return directory + name;
-  return directory + "/" + name;
-}
+const char* const kFixedGirDirectory = "/opt/homebrew/share/gir-1.0";
 
 // Whether a text may become part of a file name without leaving its
 // directory; the empty text only makes a shorter name.

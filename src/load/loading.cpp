@@ -162,10 +162,14 @@ class Loader {
   }
 
   // The walk and typelib of every namespace: the main one's walk first, then
-  // the name check, its typelib, and each dependency's walk and typelib.
+  // the name check, its typelib, and each dependency's walk and typelib. The
+  // repository maps the typelibs of the dependencies along with the main
+  // one's, so their files are checked first.
   void walkAndRequire() {
     walk(0);
     checkMainName();
+    for (size_t i = 1; i < namespaces_.size(); ++i)
+      girCheckTypelibFile(namespaces_[i].ns.nsName, namespaces_[i].ns.nsVersion);
     require(0);
     for (size_t i = 1; i < namespaces_.size(); ++i) {
       walk(i);

@@ -1,19 +1,24 @@
 #include "load/typelib.h"
 
+#include <dlfcn.h>
 #include <girepository.h>
 #include <gmodule.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "gir/c_type.h"
 #include "load/c_layout.h"
 #include "util/errors.h"
+#include "util/files.h"
+#include "util/paths.h"
 #include "util/text.h"
 
 namespace corvane::load {
@@ -469,6 +474,71 @@ bool isOutOfAddressSpace(const std::string& reason) {
          limit.rlim_cur != RLIM_INFINITY;
 }
 
+// The path that is not a regular file among the candidates for a file that
+// loading is about to open, if the first candidate there is one: opening a
+// FIFO waits for a writer, for ever, and a directory or device is no typelib
+// or library. Candidates not there are passed over, as the opener does.
+std::optional<std::string> notRegularFirst(const std::vector<std::string>& candidates) {
+  for (const std::string& path : candidates) {
+    switch (util::fileKind(path)) {
+      case util::FileKind::Missing:
+        continue;
+      case util::FileKind::Regular:
+        return std::nullopt;
+      case util::FileKind::Other:
+        return path;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string notRegularText(const std::string& path) { return util::quoteString(path) + " is not a regular file."; }
+
+// The name that GModule (g_module_open) gives the loader for a library name:
+// the name when it is a regular file, else the name with ".so" when that is
+// one; otherwise the name, with ".so" added when its last component has no
+// dot.
+std::string gmoduleFileName(const std::string& library) {
+  if (util::fileKind(library) == util::FileKind::Regular) return library;
+  const std::string withSuffix = library + ".so";
+  if (!library.ends_with(".so") && util::fileKind(withSuffix) == util::FileKind::Regular) return withSuffix;
+  const std::string_view last = std::string_view(library).substr(library.rfind('/') + 1);
+  return last.find('.') == std::string_view::npos ? withSuffix : library;
+}
+
+// The directories in which the loader looks for a library name without "/"
+// that GModule opens, in the loader's order as it reports them for GModule's
+// own library, the caller: its RPATH, LD_LIBRARY_PATH, its RUNPATH, the
+// system directories. (The loader's cache, consulted before the system
+// directories, and their CPU-specific subdirectories are left out.)
+std::vector<std::string> librarySearchPath() {
+  Dl_info caller{};
+  if (dladdr(reinterpret_cast<void*>(&g_module_open), &caller) == 0 || !caller.dli_fname) return {};
+  // Loaded under this very name: the loader opens no file for it.
+  void* handle = dlopen(caller.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+  if (!handle) return {};
+  std::vector<std::string> directories;
+  Dl_serinfo size{};
+  if (dlinfo(handle, RTLD_DI_SERINFOSIZE, &size) == 0) {
+    std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+    *info = size;
+    if (dlinfo(handle, RTLD_DI_SERINFO, info) == 0)
+      for (unsigned i = 0; i < info->dls_cnt; ++i) directories.emplace_back(info->dls_serpath[i].dls_name);
+  }
+  dlclose(handle);
+  return directories;
+}
+
+// The files that opening the library through GModule may open, in order.
+std::vector<std::string> libraryCandidates(const std::string& library) {
+  const std::string name = gmoduleFileName(library);
+  if (name.find('/') != std::string::npos) return {name};
+  std::vector<std::string> candidates;
+  for (const std::string& directory : librarySearchPath()) candidates.push_back(util::joinPath(directory, name));
+  return candidates;
+}
+
 // Opens each shared library that the namespace's typelib names, as the
 // repository opens them at its first symbol lookup (the same call, with lazy
 // binding), and keeps it open for the rest of the process, so that the
@@ -479,12 +549,16 @@ void openSharedLibraries(const std::string& namespace_, const std::string& versi
   const char* list = g_irepository_get_shared_library(nullptr, namespace_.c_str());
   if (!list || !*list) return;
   for (const std::string& library : util::splitOn(',', std::string_view(list))) {
+    const auto fail = [&](const std::string& reason) {
+      util::fatal("Could not load the shared library " + util::quoteString(library) + " of the typelib " +
+                  util::quoteString(namespace_ + "-" + version) + ": " + reason);
+    };
+    if (const auto path = notRegularFirst(libraryCandidates(library))) fail(notRegularText(*path));
     if (g_module_open(library.c_str(), G_MODULE_BIND_LAZY)) continue;  // never closed
     const char* error = g_module_error();
     const std::string reason = error ? error : "";
     if (isOutOfAddressSpace(reason)) throw std::bad_alloc();
-    util::fatal("Could not load the shared library " + util::quoteString(library) + " of the typelib " +
-                util::quoteString(namespace_ + "-" + version) + ": " + reason);
+    fail(reason);
   }
 }
 
@@ -504,7 +578,21 @@ void setupTypelibSearchPath(const std::vector<std::string>& directories) {
   for (const auto& d : dirs) g_irepository_prepend_search_path(d.c_str());
 }
 
+void girCheckTypelibFile(const std::string& namespace_, const std::string& version) {
+  // A registered namespace is not looked up again.
+  if (g_irepository_is_registered(nullptr, namespace_.c_str(), nullptr)) return;
+  const std::string name = namespace_ + "-" + version + ".typelib";
+  std::vector<std::string> candidates;
+  for (const GSList* d = g_irepository_get_search_path(); d; d = d->next)
+    candidates.push_back(util::joinPath(static_cast<const char*>(d->data), name));
+  if (const auto path = notRegularFirst(candidates)) {
+    util::fatal("Could not load typelib for " + util::quoteString(namespace_) + " version " +
+                util::quoteString(version) + ": " + notRegularText(*path));
+  }
+}
+
 Typelib girRequire(const std::string& namespace_, const std::string& version) {
+  girCheckTypelibFile(namespace_, version);
   GError* error = nullptr;
   GITypelib* typelib =
       g_irepository_require(nullptr, namespace_.c_str(), version.c_str(), static_cast<GIRepositoryLoadFlags>(0), &error);

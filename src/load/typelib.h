@@ -53,10 +53,16 @@ using FieldLayout = std::pair<std::int64_t, std::map<std::string, FieldInfo>>;
 // current directory a source of typelibs.
 void setupTypelibSearchPath(const std::vector<std::string>& directories);
 
+// Ends the run when the namespace is not registered and the first
+// "<namespace>-<version>.typelib" on the typelib search path, the file that
+// requiring it maps, is not a regular file (a FIFO would stop the run).
+void girCheckTypelibFile(const std::string& namespace_, const std::string& version);
+
 // Loads the typelib of the namespace and version, and opens the shared
 // libraries that it names. Ends the run when the typelib cannot be loaded or
 // a library cannot be opened (with the loader's reason, or std::bad_alloc
-// when mapping it exceeds a limit on the address space).
+// when mapping it exceeds a limit on the address space); a typelib or library
+// file that is not a regular file is refused before anything opens it.
 Typelib girRequire(const std::string& namespace_, const std::string& version);
 
 // Whether the C symbol is found through the typelib's shared libraries.

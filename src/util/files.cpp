@@ -55,6 +55,12 @@ std::string readFileBytes(const std::string& path) {
   return bytes;
 }
 
+FileKind fileKind(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;
+  return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
+}
+
 std::string utf8ReadFile(const std::string& path) {
   std::string bytes = readFileBytes(path);
   if (const auto err = validateUtf8(bytes)) {

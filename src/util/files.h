@@ -20,4 +20,10 @@ void utf8WriteFile(const std::string& path, std::string_view text);
 // with a fatal error naming the path.
 std::string readFileBytes(const std::string& path);
 
+// What is at a path, by stat() (following symbolic links), without opening
+// it: opening a FIFO waits for a writer. A path that cannot be examined is
+// Missing, as for those who open it.
+enum class FileKind { Missing, Regular, Other };
+FileKind fileKind(const std::string& path);
+
 }  // namespace corvane::util

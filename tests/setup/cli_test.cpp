@@ -1,6 +1,7 @@
 // The corvane command as a user runs it, and the script that runs it over
 // the installed namespaces.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -276,15 +277,65 @@ TEST(Command, CompatWritesReexportModules) {
 
 // The command on the fixture namespaces: their GIR files and typelibs are
 // found first, and the shared libraries built for them. `limit` is the limit
-// on the address space in KiB.
-util::ProcessResult corvaneOnFixtures(const std::string& limit, const std::vector<std::string>& arguments) {
+// on the address space in KiB; `environment` holds further settings (they
+// win). A command still running after a minute is killed, so that one that
+// blocks fails its test instead of stopping it.
+util::ProcessResult corvaneOnFixtures(const std::string& limit, const std::vector<std::string>& arguments,
+                                      const std::vector<std::string>& environment = {}) {
   std::vector<std::string> all = {
       "-c", "ulimit -v " + limit + " && exec \"$@\"", "sh", "env",
-      "CORVANE_GIR_SEARCH_PATH=" + (fs::path(CORVANE_FIXTURES) / "typelib").string(),
+      "CORVANE_GIR_SEARCH_PATH=" + (fs::path(CORVANE_FIXTURES) / "typelib").string() + ":" + CORVANE_FIXTURE_GIR_DIR,
       std::string("CORVANE_TYPELIB_SEARCH_PATH=") + CORVANE_FIXTURE_TYPELIB_DIR,
-      std::string("LD_LIBRARY_PATH=") + CORVANE_FIXTURE_TYPELIB_DIR, "CORVANE_JOBS=1", CORVANE_BINARY};
+      std::string("LD_LIBRARY_PATH=") + CORVANE_FIXTURE_TYPELIB_DIR, "CORVANE_JOBS=1"};
+  all.insert(all.end(), environment.begin(), environment.end());
+  all.insert(all.end(), {"timeout", "-s", "KILL", "60", CORVANE_BINARY});
   all.insert(all.end(), arguments.begin(), arguments.end());
   return util::runProcess("sh", all);
+}
+
+// A typelib or shared library file that is not a regular file ends the run
+// with one line naming it, before anything opens it: opening a FIFO would
+// wait for a writer for ever. The typelib of a dependency is checked before
+// the repository maps it along with the main one's.
+TEST(Command, ATypelibOrLibraryThatIsNotARegularFileEndsWithOneLine) {
+  const fs::path typelibs = scratch("not-regular-typelib");
+  const fs::path library = CORVANE_FIFO_LIBRARY;
+  fs::remove_all(library.parent_path());
+  fs::create_directories(library.parent_path());
+  // The last directory of the typelib search path is searched first; a
+  // library named without "/" is looked for along LD_LIBRARY_PATH.
+  const std::vector<std::string> environment = {
+      std::string("CORVANE_TYPELIB_SEARCH_PATH=") + CORVANE_FIXTURE_TYPELIB_DIR + ":" + typelibs.string(),
+      std::string("LD_LIBRARY_PATH=") + CORVANE_FIXTURE_TYPELIB_DIR + ":" + typelibs.string()};
+  struct Case {
+    fs::path path;  // made a FIFO, or a directory
+    bool directory;
+    std::vector<std::string> arguments;
+    std::string failure;  // the error's text before the path
+  };
+  const std::string fifoLibrary =
+      "Could not load the shared library \"" + library.string() + "\" of the typelib \"Corvanefifo-1.0\"";
+  for (const Case& c : std::vector<Case>{
+           {typelibs / "Corvanenolib-1.0.typelib", false, {"modules", "Corvanenolib", "1.0"},
+            "Could not load typelib for \"Corvanenolib\" version \"1.0\""},
+           {typelibs / "GLib-2.0.typelib", false, {"modules", "GModule", "2.0"},
+            "Could not load typelib for \"GLib\" version \"2.0\""},
+           {typelibs / "libcorvane-missing.so.0", false, {"modules", "Corvanenolib", "1.0"},
+            "Could not load the shared library \"libcorvane-missing.so.0\" of the typelib \"Corvanenolib-1.0\""},
+           {library, false, {"modules", "Corvanefifo", "1.0"}, fifoLibrary},
+           {library, true, {"modules", "Corvanefifo", "1.0"}, fifoLibrary}}) {
+    if (c.directory) {
+      fs::create_directory(c.path);
+    } else {
+      ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0) << c.path;
+    }
+    const util::ProcessResult r = corvaneOnFixtures("unlimited", c.arguments, environment);
+    EXPECT_TRUE(r.exited) << "signal " << r.exitCode;
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.standardError, c.failure + ": \"" + c.path.string() + "\" is not a regular file.\n");
+    EXPECT_EQ(r.standardOutput, "");
+    fs::remove_all(c.path);
+  }
 }
 
 // A shared library that the typelib names and that does not load ends the
