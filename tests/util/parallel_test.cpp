@@ -137,6 +137,9 @@ TEST(TaskPool, AfterAnAllocationFailureTheTasksNotYetStartedFailWithIt) {
           return i;
         }));
       }
+      // The failure comes before the pool ends: a pool that ends first drops
+      // the tasks not yet started, with a broken promise.
+      results[50].wait();
     }
     // The pool has ended: every future is ready.
     expectRanOrFailed(results, runs, 50, threads == 0);
