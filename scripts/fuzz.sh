@@ -26,7 +26,12 @@ gir_seed_max_kb=200
 "$root/scripts/setup.sh" clang libclang-rt-14-dev
 
 # ---- Build ------------------------------------------------------------------
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCORVANE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+# Optimised as far as fuzzing gains from, with the line tables that name
+# where a finding happened: about half the compile time of -O2 with full
+# debug information.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCORVANE_FUZZ=ON -DBUILD_TESTING=OFF \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" >/dev/null
 cmake --build "$build" --target corvane_fuzz
 
 if [ "$#" -gt 0 ]; then
@@ -68,30 +73,72 @@ seeds() {
 }
 
 # ---- Runs -------------------------------------------------------------------
-failed=()
+# Each target runs on one processor; as many run at once as there are
+# processors, and their reports follow in the order of the targets.
 for target in "${targets[@]}"; do
   binary="$build/fuzz/fuzz_$target"
   [ -x "$binary" ] || { echo "no fuzz target \"$target\" (tests/fuzz/${target}_fuzz.cpp)" >&2; exit 2; }
-  corpus="$build/corpus/$target" seedDir="$build/seeds/$target" findings="$build/findings/$target"
-  log="$build/logs/$target.log"
-  rm -rf "$seedDir"
-  mkdir -p "$corpus" "$seedDir" "$findings" "$(dirname "$log")"
-  seeds "$target" "$seedDir"
-  options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -print_final_stats=1
-           -artifact_prefix="$findings/")
-  dict="$root/tests/fuzz/$target.dict"
-  [ -f "$dict" ] && options+=(-dict="$dict")
+done
 
-  echo "fuzz_$target: ${seconds}s from $(find "$corpus" "$seedDir" -type f | wc -l) inputs"
-  if "$binary" "${options[@]}" "$corpus" "$seedDir" >"$log" 2>&1; then
+# Runs one target from its corpus and seeds; its log is $build/logs/TARGET.log.
+run_target() {
+  local target=$1
+  local binary="$build/fuzz/fuzz_$target"
+  local corpus="$build/corpus/$target" seedDir="$build/seeds/$target" findings="$build/findings/$target"
+  local log="$build/logs/$target.log"
+  local options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=5 -print_final_stats=1
+                 -artifact_prefix="$findings/")
+  local dict="$root/tests/fuzz/$target.dict"
+  [ -f "$dict" ] && options+=(-dict="$dict")
+  "$binary" "${options[@]}" "$corpus" "$seedDir" >"$log" 2>&1
+}
+
+# Prints how a finished target did; fails when it found something.
+report() {
+  local target=$1 status=$2
+  local binary="$build/fuzz/fuzz_$target" log="$build/logs/$target.log"
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz_$target: ${seconds}s from ${inputs[$target]} inputs"
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec):' "$log" | sed 's/^/  /'
-  else
-    echo "fuzz_$target FAILED; log: $log" >&2
-    grep -E '^==[0-9]+==ERROR|^SUMMARY|ALARM|internal error' "$log" | head -5 >&2 || true
-    reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
-    [ -n "$reproducer" ] && echo "  reproducer: $reproducer (run: $binary $reproducer)" >&2
-    failed+=("$target")
+    return 0
   fi
+  echo "fuzz_$target FAILED; log: $log" >&2
+  grep -E '^==[0-9]+==ERROR|^SUMMARY|ALARM|internal error' "$log" | head -5 >&2 || true
+  local reproducer
+  reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
+  [ -n "$reproducer" ] && echo "  reproducer: $reproducer (run: $binary $reproducer)" >&2
+  return 1
+}
+
+declare -A inputs pids
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target" seedDir="$build/seeds/$target" findings="$build/findings/$target"
+  rm -rf "$seedDir"
+  mkdir -p "$corpus" "$seedDir" "$findings" "$build/logs"
+  seeds "$target" "$seedDir"
+  inputs[$target]=$(find "$corpus" "$seedDir" -type f | wc -l)
+done
+
+failed=()
+slots=$(nproc)
+started=()
+for target in "${targets[@]}"; do
+  # Waits for the oldest running target when every processor has one.
+  if [ "${#started[@]}" -ge "$slots" ]; then
+    oldest=${started[0]}
+    started=("${started[@]:1}")
+    status=0
+    wait "${pids[$oldest]}" || status=$?
+    report "$oldest" "$status" || failed+=("$oldest")
+  fi
+  run_target "$target" &
+  pids[$target]=$!
+  started+=("$target")
+done
+for target in "${started[@]}"; do
+  status=0
+  wait "${pids[$target]}" || status=$?
+  report "$target" "$status" || failed+=("$target")
 done
 
 if [ "${#failed[@]}" -gt 0 ]; then
