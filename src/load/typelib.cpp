@@ -62,6 +62,17 @@ void expectKind(const GIBaseInfo* info, std::initializer_list<GIInfoType> kinds,
               g_info_type_to_string(type));
 }
 
+std::string fieldName(GIBaseInfo* field) {
+  const char* name = g_base_info_get_name(field);
+  return name ? name : "";
+}
+
+BaseInfo fieldType(GIBaseInfo* field) {
+  return BaseInfo(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field))));
+}
+
+GITypeInfo* asTypeInfo(const BaseInfo& type) { return reinterpret_cast<GITypeInfo*>(type.get()); }
+
 template <class GetSize, class GetNFields, class GetField>
 FieldLayout readLayout(const BaseInfo& info, GetSize getSize, GetNFields getNFields, GetField getField) {
   const std::int64_t size = static_cast<std::int64_t>(getSize(info.get()));
@@ -69,12 +80,10 @@ FieldLayout readLayout(const BaseInfo& info, GetSize getSize, GetNFields getNFie
   std::map<std::string, FieldInfo> fields;
   for (gint i = 0; i < n; ++i) {
     const BaseInfo field(reinterpret_cast<GIBaseInfo*>(getField(info.get(), i)));
-    const char* fieldName = g_base_info_get_name(field.get());
     const std::int64_t offset = g_field_info_get_offset(reinterpret_cast<GIFieldInfo*>(field.get()));
-    const BaseInfo type(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field.get()))));
-    const bool pointer = g_type_info_is_pointer(reinterpret_cast<GITypeInfo*>(type.get())) == TRUE;
+    const bool pointer = g_type_info_is_pointer(asTypeInfo(fieldType(field.get()))) == TRUE;
     // A later field of the same name replaces an earlier one.
-    fields[fieldName ? fieldName : ""] = FieldInfo{offset, pointer};
+    fields[fieldName(field.get())] = FieldInfo{offset, pointer};
   }
   return {size, std::move(fields)};
 }
@@ -97,11 +106,6 @@ RecordKey recordKey(GIBaseInfo* info) {
   const char* namespace_ = g_base_info_get_namespace(info);
   const char* name = g_base_info_get_name(info);
   return {namespace_ ? namespace_ : "", name ? name : ""};
-}
-
-std::string fieldName(GIBaseInfo* field) {
-  const char* name = g_base_info_get_name(field);
-  return name ? name : "";
 }
 
 // The record's shape, if the GIR gives it one.
@@ -366,12 +370,6 @@ bool typelibLaysOutPointer(GITypeInfo* type) {
   }
   return scalarLayout(tag) == kPointerLayout;
 }
-
-BaseInfo fieldType(GIBaseInfo* field) {
-  return BaseInfo(reinterpret_cast<GIBaseInfo*>(g_field_info_get_type(reinterpret_cast<GIFieldInfo*>(field))));
-}
-
-GITypeInfo* asTypeInfo(const BaseInfo& type) { return reinterpret_cast<GITypeInfo*>(type.get()); }
 
 // The members are the typelib's fields, with the GIR's nested members, which
 // the typelib leaves out, at their places; one offset per typelib field.
