@@ -139,15 +139,18 @@ TEST(Xml, MalformedAndHostileInput) {
 // only the last consequence ("Extra content at the end of the document" on
 // its last line). Nothing goes to standard error.
 TEST(Xml, MalformedInputNamesTheFirstError) {
-  std::string late = "<repository>\n<constant value=\"a\x04\"/>\n";
-  for (int i = 0; i < 50; ++i) late += "<constant value=\"b\"/>\n";
-  late += "</repository>\n";
+  // The parser reads on after the bad attribute value of line 3, to end on
+  // line 67 with "Extra content at the end of the document".
+  std::string late = "<repository>\n<namespace name=\"Bad\" version=\"1.0\">\n<constant value=\"a\x04\">\n<type/>\n"
+                     "</constant>\n";
+  for (int i = 0; i < 20; ++i) late += "<constant value=\"b\">\n<type/>\n</constant>\n";
+  late += "</namespace>\n</repository>\n";
   struct Case {
     std::string xml;
     std::string error;
   };
   const std::vector<Case> cases = {
-      {late, "Malformed XML in f.gir at line 2: invalid character in attribute value"},
+      {late, "Malformed XML in f.gir at line 3: invalid character in attribute value"},
       {"<a>\n<b>\n</a>\n<c/>\n", "Malformed XML in f.gir at line 3: Opening and ending tag mismatch: b line 2 and a"},
       {"<a>\n\xC3\n</a>\n", "Malformed XML in f.gir at line 2: Input is not proper UTF-8, indicate encoding !\nBytes: 0xC3 0x0A 0x3C 0x2F"},
   };
