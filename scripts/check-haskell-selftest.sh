@@ -9,7 +9,8 @@
 # them but for the comment guard and the escapes of string literals (lone
 # carriage returns, CRLF, trailing backslashes, "/*", macro names, "{-" and
 # "-}"), and from Corvanenames-1.0.gir, whose arguments and C symbols are
-# macro names or no Haskell names (with its library built here), must pass.
+# macro names or no Haskell names and some of whose names are empty or hold
+# "-" (with its library built here), must pass.
 #
 # Usage: scripts/check-haskell-selftest.sh
 #   CORVANE names the corvane binary (default: build/corvane, built first
@@ -103,8 +104,11 @@ cc -shared -fPIC -o "$work/typelib/libcorvane-names.so" "$root/tests/fixtures/ty
 for nsver in Corvanedoc-1.0 Corvanenames-1.0; do
   g-ir-compiler "$root/tests/fixtures/typelib/$nsver.gir" -o "$work/typelib/$nsver.typelib"
   CORVANE_GIR_SEARCH_PATH="$root/tests/fixtures/typelib" CORVANE_TYPELIB_SEARCH_PATH="$work/typelib" \
-    LD_LIBRARY_PATH="$work/typelib" "$corvane" generate "${nsver%-*}" 1.0 -o "$work/fixture/$nsver" >/dev/null
-  : >"$work/fixture/$nsver.deps"
+    LD_LIBRARY_PATH="$work/typelib" "$corvane" generate "${nsver%-*}" 1.0 -o "$work/fixture/$nsver" -v >"$work/gen.log"
+  # The namespaces it includes, which check-haskell.sh generates beside it
+  # (GObject 2.0 and GLib 2.0 for Corvanenames) to check its imports.
+  sed -n 's|^Loading GI repository: \(.*/\)\{0,1\}\(.*\)\.gir$|\2|p' "$work/gen.log" | grep -vxF "$nsver" \
+    >"$work/fixture/$nsver.deps" || true
   expect_in "$nsver" "$work/fixture" 0
 done
 

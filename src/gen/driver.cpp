@@ -17,6 +17,7 @@
 #include "gen/types/object_module.h"
 #include "gen/struct_callbacks.h"
 #include "gen/types/struct_module.h"
+#include "gen/unnamed_items.h"
 #include "util/parallel.h"
 
 namespace corvane::gen {
@@ -90,7 +91,7 @@ bool isRuntimeProvided(const gir::Name& name) {
   return std::find(provided.begin(), provided.end(), name) != provided.end();
 }
 
-void genModule(CodeGen& cg, const APIMap& apis) {
+void genModule(CodeGen& cg, const APIMap& apis, const std::vector<gir::Unnamed>& unnamedFunctions) {
   cg.line("import Data.GI.Base");
   cg.exportModule("Data.GI.Base");
   FixedAPIs fixed = fixedAPIs(cg.getAPIs(), apis);
@@ -111,6 +112,7 @@ void genModule(CodeGen& cg, const APIMap& apis) {
       }
     });
   });
+  genUnnamedFunctionComments(cg, cg.config().modName, unnamedFunctions);
 }
 
 void genAPIModule(CodeGen& cg, const gir::Name& name, const load::API& api) {
@@ -122,6 +124,8 @@ void genAPIModule(CodeGen& cg, const gir::Name& name, const load::API& api) {
   const std::vector<NameClash> clashes = dropClashingMethods(entry.first, entry.second);
   cg.submodule(codegen::submoduleLocation(entry.first, entry.second), [&] {
     for (const NameClash& clash : clashes) genNameClashComment(cg, clash);
+    const std::string owner = std::string(entryKind(entry.second)) + " " + entry.first.name;
+    for (const gir::Unnamed& item : entryUnnamed(entry.second)) genUnnamedComment(cg, owner, item);
     genAPI(cg, entry.first, entry.second);
   });
 }

@@ -24,25 +24,28 @@ struct Declared {
 
 // The Haskell name that the entry's generator declares it under.
 Declared declaredName(const gir::Name& name, const load::API& api) {
-  struct V {
-    const gir::Name& n;
-    Declared type(const char* kind) const { return {Space::Type, codegen::upperName(n), kind}; }
-    Declared operator()(const load::APIConst&) const { return {Space::Constant, util::ucFirst(n.name), "constant"}; }
-    Declared operator()(const load::APIFunction&) const {
-      return {Space::Function, codegen::functionName(n), "function"};
-    }
-    Declared operator()(const load::APICallback&) const { return type("callback"); }
-    Declared operator()(const load::APIEnum&) const { return type("enumeration"); }
-    Declared operator()(const load::APIFlags&) const { return type("flags"); }
-    Declared operator()(const load::APIInterface&) const { return type("interface"); }
-    Declared operator()(const load::APIObject&) const { return type("object"); }
-    Declared operator()(const load::APIStruct&) const { return type("record"); }
-    Declared operator()(const load::APIUnion&) const { return type("union"); }
-  };
-  return std::visit(V{name}, api.v);
+  const char* kind = entryKind(api);
+  if (api.is<load::APIConst>()) return {Space::Constant, util::ucFirst(name.name), kind};
+  if (api.is<load::APIFunction>()) return {Space::Function, codegen::functionName(name), kind};
+  return {Space::Type, codegen::upperName(name), kind};
 }
 
 }  // namespace
+
+const char* entryKind(const load::API& api) {
+  struct V {
+    const char* operator()(const load::APIConst&) const { return "constant"; }
+    const char* operator()(const load::APIFunction&) const { return "function"; }
+    const char* operator()(const load::APICallback&) const { return "callback"; }
+    const char* operator()(const load::APIEnum&) const { return "enumeration"; }
+    const char* operator()(const load::APIFlags&) const { return "flags"; }
+    const char* operator()(const load::APIInterface&) const { return "interface"; }
+    const char* operator()(const load::APIObject&) const { return "object"; }
+    const char* operator()(const load::APIStruct&) const { return "record"; }
+    const char* operator()(const load::APIUnion&) const { return "union"; }
+  };
+  return std::visit(V{}, api.v);
+}
 
 std::vector<std::optional<EntryClash>> entryNameClashes(
     const std::vector<const codegen::APIMap::value_type*>& entries) {

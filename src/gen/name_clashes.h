@@ -16,6 +16,9 @@
 
 namespace corvane::gen {
 
+// How the comments name the kind of an entry: "record", "flags", "object"...
+const char* entryKind(const load::API& api);
+
 // What a clash leaves out, and the earlier entry or method that keeps the
 // Haskell name, each as the comment names it ("record foo_bar",
 // "method FooBar::get_x").

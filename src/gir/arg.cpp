@@ -1,5 +1,7 @@
 #include "gir/arg.h"
 
+#include <algorithm>
+
 #include "gir/type_parsing.h"
 #include "util/show.h"
 
@@ -40,11 +42,12 @@ Direction parseDirection(const ParseContext& ctx, std::string_view text) {
 Arg parseArg(const ParseContext& ctx) {
   // The variadic parameter is named "...". Other names become Haskell
   // variables, which cannot start with a digit.
-  std::string name = getAttr(ctx, "name");
-  if (name != "...") {
-    checkPlainName(ctx, name);
+  std::string name = queryAttr(ctx, "name").value_or("");
+  if (name != "..." && !name.empty()) {
+    checkDashedName(ctx, name);
     if (name[0] >= '0' && name[0] <= '9')
       parseError(ctx, "The parameter name " + util::quoteString(name) + " starts with a digit.");
+    std::replace(name.begin(), name.end(), '-', '_');
   }
   const Transfer transfer = parseTransfer(ctx);
   const Scope scope = optionalAttr(ctx, "scope", Scope::ScopeTypeInvalid, parseScope);
@@ -65,6 +68,8 @@ Arg parseArg(const ParseContext& ctx) {
              destroy,         callerAllocates,  false,            transfer,
              std::move(elementCType)};
 }
+
+std::string positionalArgName(size_t position) { return "arg'" + std::to_string(position); }
 
 Show toShow(Direction d) {
   switch (d) {

@@ -39,8 +39,16 @@ struct Arg {
   std::strong_ordering operator<=>(const Arg&) const = default;
 };
 
-// A parameter or instance-parameter element.
+// A parameter or instance-parameter element. A "-" in its name (Gtk 2's
+// signal parameters "embedder-x") becomes "_"; an empty or absent name is
+// kept empty, for the callable to name by position (positionalArgName).
 Arg parseArg(const ParseContext& ctx);
+
+// The name of an argument that the GIR leaves without one: "arg'" and its
+// position among the callable's parameters, counted from 1, the instance
+// parameter being 0. No other argument can have it, as "'" is in no GIR name
+// that parseArg accepts; it is still a Haskell variable.
+std::string positionalArgName(size_t position);
 // "none", "container" or "full".
 Transfer parseTransferString(const ParseContext& ctx, std::string_view text);
 // The required "transfer-ownership" attribute of the current element.

@@ -36,6 +36,8 @@ Callable parseCallable(const ParseContext& ctx) {
   });
   if (parameterLists.size() > 1) parseError(ctx, "Unexpected multiple \"parameters\" tag");
   std::vector<Arg> args = parameterLists.empty() ? std::vector<Arg>{} : std::move(parameterLists[0]);
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i].argCName.empty()) args[i].argCName = positionalArgName(i + 1);
 
   auto returns = parseChildrenWithLocalName(ctx, "return-value", parseReturnValue);
   if (returns.empty()) parseError(ctx, "No return information found");

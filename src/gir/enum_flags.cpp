@@ -22,7 +22,9 @@ EnumerationMember parseMember(const ParseContext& ctx) {
 }
 
 // The storage size from the smallest and largest member value. Without
-// members there is no range; such a type gets 4 bytes like every other.
+// members there is no range; such a type gets 4 bytes like every other (as
+// does every type today, so that members left out for want of a name need
+// not count).
 int64_t storageBytes(const std::vector<EnumerationMember>& members) {
   if (members.empty()) return 4;
   const auto [lo, hi] = std::minmax_element(
@@ -37,13 +39,15 @@ std::pair<Name, Enumeration> parseEnum(const ParseContext& ctx) {
   Name name = parseName(ctx);
   std::string cType = getAttrWithNamespace(ctx, GIRXMLNamespace::CGIRNS, "type");
   Documentation doc = parseDocumentation(ctx);
-  std::vector<EnumerationMember> members = parseChildrenWithLocalName(ctx, "member", parseMember);
+  std::vector<Unnamed> unnamed;
+  std::vector<EnumerationMember> members = parseNamedChildrenWithLocalName(ctx, "member", parseMember, unnamed);
   std::optional<std::string> errorDomain = queryAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, "error-domain");
   std::optional<std::string> typeInit = queryAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, "get-type");
   std::optional<DeprecationInfo> deprecated = parseDeprecation(ctx);
   const int64_t storage = storageBytes(members);
   return {std::move(name), Enumeration{std::move(members), std::move(errorDomain), std::move(typeInit),
-                                       std::move(doc), std::move(cType), storage, std::move(deprecated)}};
+                                       std::move(doc), std::move(cType), storage, std::move(deprecated),
+                                       std::move(unnamed)}};
 }
 
 std::pair<Name, Flags> parseFlags(const ParseContext& ctx) {

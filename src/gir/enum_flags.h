@@ -37,6 +37,9 @@ struct Enumeration {
   std::string enumCType;
   int64_t enumStorageBytes;
   std::optional<DeprecationInfo> enumDeprecated;
+  // The members left out for want of a name (see gir/unnamed.h). Not part
+  // of the textual form.
+  std::vector<Unnamed> enumUnnamed = {};
   bool operator==(const Enumeration&) const = default;
 };
 

@@ -49,13 +49,22 @@ std::vector<FieldInfoFlag> fieldFlags(bool readable, bool writable) {
   return {};
 }
 
+// Whether the field gets accessors when it has a name: introspectable and not
+// private.
+bool isShownField(const ParseContext& ctx) {
+  return optionalAttr(ctx, "introspectable", true, parseBool) && !optionalAttr(ctx, "private", false, parseBool);
+}
+
 // A field, or nothing for a non-introspectable field whose type cannot be
-// read.
+// read. A field without a usable name (an unnamed bit field pads a C struct)
+// is kept, named "", for the C layout of its record, and is read as a
+// non-introspectable one: no accessor is ever made for it.
 std::optional<Field> parseField(const ParseContext& ctx) {
-  std::string name = getNameAttr(ctx);
+  const bool named = !hasNoUsableName(ctx.element());
+  std::string name = named ? getNameAttr(ctx) : std::string();
   const bool readable = optionalAttr(ctx, "readable", true, parseBool);
   const bool writable = optionalAttr(ctx, "writable", false, parseBool);
-  const bool introspectable = optionalAttr(ctx, "introspectable", true, parseBool);
+  const bool introspectable = named && optionalAttr(ctx, "introspectable", true, parseBool);
   const bool isPrivate = optionalAttr(ctx, "private", false, parseBool);
   std::optional<int64_t> bits;
   if (const auto text = queryAttr(ctx, "bits")) bits = parseIntegral(ctx, *text);
@@ -86,10 +95,16 @@ std::optional<Field> parseField(const ParseContext& ctx) {
 
 }  // namespace
 
-std::vector<Field> parseFields(const ParseContext& ctx) {
+std::vector<Field> parseFields(const ParseContext& ctx, std::vector<Unnamed>& unnamed) {
   std::vector<Field> fields;
-  for (auto& f : parseAllChildrenWithLocalName(ctx, "field", parseField))
+  int64_t position = 0;
+  for (const auto& child : childElemsWithLocalName("field", ctx.element())) {
+    ++position;
+    const ParseContext fieldCtx = childContext(ctx, child);
+    std::optional<Field> f = parseField(fieldCtx);
+    if (hasNoUsableName(*child) && isShownField(fieldCtx)) unnamed.push_back(unnamedItem(*child, position));
     if (f) fields.push_back(std::move(*f));
+  }
   return fields;
 }
 

@@ -46,8 +46,9 @@ struct Field {
 
 // The "field" children of the current struct or union element, in document
 // order. A field that is not introspectable and whose type cannot be read is
-// left out.
-std::vector<Field> parseFields(const ParseContext& ctx);
+// left out. A field without a usable name is kept for the C layout, never
+// visible, and added to `unnamed` when it would otherwise be visible.
+std::vector<Field> parseFields(const ParseContext& ctx, std::vector<Unnamed>& unnamed);
 
 // A "union" or "record" child of a struct or union element: a member that
 // typelibs leave out of their field lists.

@@ -9,12 +9,14 @@ using util::Show;
 std::pair<Name, Interface> parseInterface(const ParseContext& ctx) {
   Name name = parseName(ctx);
   std::vector<Property> properties = parseChildrenWithLocalName(ctx, "property", parseProperty);
-  std::vector<Signal> signals = parseChildrenWithNSName(ctx, GIRXMLNamespace::GLibGIRNS, "signal", parseSignal);
+  std::vector<Unnamed> unnamed;
+  std::vector<Signal> signals =
+      parseNamedChildrenWithNSName(ctx, GIRXMLNamespace::GLibGIRNS, "signal", parseSignal, unnamed);
   // Read as methods, functions, constructors; kept as constructors, methods,
   // functions.
-  std::vector<Method> ordinary = parseMethodsOfType(ctx, MethodType::OrdinaryMethod);
-  std::vector<Method> functions = parseMethodsOfType(ctx, MethodType::MemberFunction);
-  std::vector<Method> constructors = parseMethodsOfType(ctx, MethodType::Constructor);
+  std::vector<Method> ordinary = parseMethodsOfType(ctx, MethodType::OrdinaryMethod, unnamed);
+  std::vector<Method> functions = parseMethodsOfType(ctx, MethodType::MemberFunction, unnamed);
+  std::vector<Method> constructors = parseMethodsOfType(ctx, MethodType::Constructor, unnamed);
   std::vector<Method> methods = joinMethodGroups(std::move(constructors), std::move(ordinary), std::move(functions));
   Documentation doc = parseDocumentation(ctx);
   Interface iface{queryAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, "get-type"),
@@ -25,7 +27,8 @@ std::pair<Name, Interface> parseInterface(const ParseContext& ctx) {
                   std::move(signals),
                   std::move(methods),
                   unknownAllocationInfo(),
-                  parseDeprecation(ctx)};
+                  parseDeprecation(ctx),
+                  std::move(unnamed)};
   return {std::move(name), std::move(iface)};
 }
 

@@ -29,6 +29,9 @@ struct Interface {
   std::vector<Method> ifMethods;  // constructors, methods, functions
   AllocationInfo ifAllocationInfo;
   std::optional<DeprecationInfo> ifDeprecated;
+  // The signals and methods left out for want of a name (see
+  // gir/unnamed.h); not part of the textual form.
+  std::vector<Unnamed> ifUnnamed = {};
 };
 
 // An "interface" element.

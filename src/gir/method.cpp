@@ -18,7 +18,9 @@ Arg parseInstanceParameter(const ParseContext& ctx) {
   });
   if (lists.empty() || lists[0].empty()) parseError(ctx, "No instance-parameter found.");
   if (lists[0].size() > 1) parseError(ctx, "Too many instance parameters.");
-  return std::move(lists[0][0]);
+  Arg& instance = lists[0][0];
+  if (instance.argCName.empty()) instance.argCName = positionalArgName(0);
+  return std::move(instance);
 }
 
 // The element that declares a method of the type.
@@ -49,9 +51,9 @@ Method parseMethod(const ParseContext& ctx, MethodType type) {
   return Method{std::move(name), std::move(symbol), type, std::move(movedTo), std::move(callable)};
 }
 
-std::vector<Method> parseMethodsOfType(const ParseContext& ctx, MethodType type) {
-  return parseChildrenWithLocalName(ctx, methodElementName(type),
-                                    [type](const ParseContext& c) { return parseMethod(c, type); });
+std::vector<Method> parseMethodsOfType(const ParseContext& ctx, MethodType type, std::vector<Unnamed>& unnamed) {
+  return parseNamedChildrenWithLocalName(
+      ctx, methodElementName(type), [type](const ParseContext& c) { return parseMethod(c, type); }, unnamed);
 }
 
 std::vector<Method> joinMethodGroups(std::vector<Method> constructors, std::vector<Method> ordinary,
@@ -63,10 +65,10 @@ std::vector<Method> joinMethodGroups(std::vector<Method> constructors, std::vect
   return methods;
 }
 
-std::vector<Method> parseConstructorsMethodsFunctions(const ParseContext& ctx) {
-  std::vector<Method> constructors = parseMethodsOfType(ctx, MethodType::Constructor);
-  std::vector<Method> ordinary = parseMethodsOfType(ctx, MethodType::OrdinaryMethod);
-  std::vector<Method> functions = parseMethodsOfType(ctx, MethodType::MemberFunction);
+std::vector<Method> parseConstructorsMethodsFunctions(const ParseContext& ctx, std::vector<Unnamed>& unnamed) {
+  std::vector<Method> constructors = parseMethodsOfType(ctx, MethodType::Constructor, unnamed);
+  std::vector<Method> ordinary = parseMethodsOfType(ctx, MethodType::OrdinaryMethod, unnamed);
+  std::vector<Method> functions = parseMethodsOfType(ctx, MethodType::MemberFunction, unnamed);
   return joinMethodGroups(std::move(constructors), std::move(ordinary), std::move(functions));
 }
 

@@ -30,8 +30,10 @@ struct Method {
 Method parseMethod(const ParseContext& ctx, MethodType type);
 
 // The children of the current element that declare methods of one type:
-// "constructor", "method" or "function" elements, in document order.
-std::vector<Method> parseMethodsOfType(const ParseContext& ctx, MethodType type);
+// "constructor", "method" or "function" elements, in document order. Those
+// without a usable name are added to `unnamed` instead, or dropped when they
+// carry moved-to.
+std::vector<Method> parseMethodsOfType(const ParseContext& ctx, MethodType type, std::vector<Unnamed>& unnamed);
 
 // The methods of a type as it keeps them: constructors, then ordinary
 // methods, then static functions.
@@ -40,7 +42,7 @@ std::vector<Method> joinMethodGroups(std::vector<Method> constructors, std::vect
 
 // The "constructor", then "method", then "function" children of the current
 // element, each group read in document order; the result keeps that order.
-std::vector<Method> parseConstructorsMethodsFunctions(const ParseContext& ctx);
+std::vector<Method> parseConstructorsMethodsFunctions(const ParseContext& ctx, std::vector<Unnamed>& unnamed);
 
 util::Show toShow(MethodType t);
 util::Show toShow(const Method& m);

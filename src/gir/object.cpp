@@ -37,9 +37,10 @@ std::pair<Name, Object> parseObject(const ParseContext& ctx) {
   Documentation doc = parseDocumentation(ctx);
   // Read as methods, constructors, functions; kept as constructors, methods,
   // functions.
-  std::vector<Method> ordinary = parseMethodsOfType(ctx, MethodType::OrdinaryMethod);
-  std::vector<Method> constructors = parseMethodsOfType(ctx, MethodType::Constructor);
-  std::vector<Method> functions = parseMethodsOfType(ctx, MethodType::MemberFunction);
+  std::vector<Unnamed> unnamed;
+  std::vector<Method> ordinary = parseMethodsOfType(ctx, MethodType::OrdinaryMethod, unnamed);
+  std::vector<Method> constructors = parseMethodsOfType(ctx, MethodType::Constructor, unnamed);
+  std::vector<Method> functions = parseMethodsOfType(ctx, MethodType::MemberFunction, unnamed);
   std::vector<Method> methods = joinMethodGroups(std::move(constructors), std::move(ordinary), std::move(functions));
   std::optional<Name> parent;
   if (const auto text = queryAttr(ctx, "parent")) parent = qualifyName(ctx, *text);
@@ -48,7 +49,8 @@ std::pair<Name, Object> parseObject(const ParseContext& ctx) {
   std::string typeInit = getAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, "get-type");
   if (typeInit == "intern") typeInit = internalTypeInit(ctx, name);
   std::string typeName = getAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, "type-name");
-  std::vector<Signal> signals = parseChildrenWithNSName(ctx, GIRXMLNamespace::GLibGIRNS, "signal", parseSignal);
+  std::vector<Signal> signals =
+      parseNamedChildrenWithNSName(ctx, GIRXMLNamespace::GLibGIRNS, "signal", parseSignal, unnamed);
   const auto glibAttr = [&](std::string_view local) {
     return queryAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, local);
   };
@@ -65,7 +67,8 @@ std::pair<Name, Object> parseObject(const ParseContext& ctx) {
              std::move(doc),
              std::move(methods),
              std::move(properties),
-             std::move(signals)};
+             std::move(signals),
+             std::move(unnamed)};
   return {std::move(name), std::move(obj)};
 }
 

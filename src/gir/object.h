@@ -33,6 +33,9 @@ struct Object {
   std::vector<Method> objMethods;  // constructors, methods, functions
   std::vector<Property> objProperties;
   std::vector<Signal> objSignals;
+  // The methods and signals left out for want of a name (see
+  // gir/unnamed.h); not part of the textual form.
+  std::vector<Unnamed> objUnnamed = {};
 };
 
 // A "class" element.

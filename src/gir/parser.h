@@ -16,6 +16,7 @@
 
 #include "gir/basic_types.h"
 #include "gir/gir_xml.h"
+#include "gir/unnamed.h"
 #include "gir/xml.h"
 #include "util/lazy.h"
 #include "util/result.h"
@@ -107,6 +108,29 @@ std::vector<ParserResult<P>> parseEach(const ParseContext& ctx, const std::vecto
   }
   return out;
 }
+
+// The same for children that the GIR may leave without a usable name: each
+// child with a name is parsed, each without one (see hasNoUsableName) is
+// added to `unnamed` instead, its position counting every child of the list,
+// or dropped when it carries moved-to (isMoved), as nothing generates it.
+template <class P>
+std::vector<ParserResult<P>> parseEachNamed(const ParseContext& ctx, const std::vector<ElementPtr>& children,
+                                            bool skipNonIntrospectable, bool skipShadowed, const P& parser,
+                                            std::vector<Unnamed>& unnamed) {
+  std::vector<ParserResult<P>> out;
+  int64_t position = 0;
+  for (const auto& child : children) {
+    ++position;
+    if (skipNonIntrospectable && isNotIntrospectable(*child)) continue;
+    if (skipShadowed && hasShadowedBy(*child)) continue;
+    if (hasNoUsableName(*child)) {
+      if (!isMoved(*child)) unnamed.push_back(unnamedItem(*child, position));
+      continue;
+    }
+    out.push_back(parser(childContext(ctx, child)));
+  }
+  return out;
+}
 }  // namespace detail
 
 // Runs the parser on each child with that local name, passing over children
@@ -124,11 +148,29 @@ std::vector<ParserResult<P>> parseAllChildrenWithLocalName(const ParseContext& c
   return detail::parseEach(ctx, childElemsWithLocalName(local, ctx.element()), false, false, parser);
 }
 
+// As parseChildrenWithLocalName, for functions, methods, constructors and
+// enumeration members: those without a usable name are described in
+// `unnamed` instead of parsed, or dropped when they carry moved-to.
+template <class P>
+std::vector<ParserResult<P>> parseNamedChildrenWithLocalName(const ParseContext& ctx, std::string_view local,
+                                                             const P& parser, std::vector<Unnamed>& unnamed) {
+  return detail::parseEachNamed(ctx, childElemsWithLocalName(local, ctx.element()), true, true, parser, unnamed);
+}
+
 // Children in a GIR XML namespace; only introspectable="0" excludes.
 template <class P>
 std::vector<ParserResult<P>> parseChildrenWithNSName(const ParseContext& ctx, GIRXMLNamespace ns,
                                                      std::string_view local, const P& parser) {
   return detail::parseEach(ctx, childElemsWithNSName(ns, local, ctx.element()), true, false, parser);
+}
+
+// As parseChildrenWithNSName, for signals, with the unnamed children
+// described in `unnamed` (see parseNamedChildrenWithLocalName).
+template <class P>
+std::vector<ParserResult<P>> parseNamedChildrenWithNSName(const ParseContext& ctx, GIRXMLNamespace ns,
+                                                          std::string_view local, const P& parser,
+                                                          std::vector<Unnamed>& unnamed) {
+  return detail::parseEachNamed(ctx, childElemsWithNSName(ns, local, ctx.element()), true, false, parser, unnamed);
 }
 
 std::string getAttr(const ParseContext& ctx, const XmlName& name);

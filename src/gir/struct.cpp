@@ -14,8 +14,9 @@ std::pair<Name, Struct> parseStruct(const ParseContext& ctx) {
     gtypeStructFor = qualifyName(ctx, *target);
   const bool disguised = optionalAttr(ctx, "disguised", false, parseBool);
   const bool forceVisible = optionalAttr(ctx, "corvane-force-visible", false, parseBool);
-  std::vector<Field> fields = parseFields(ctx);
-  std::vector<Method> methods = parseConstructorsMethodsFunctions(ctx);
+  std::vector<Unnamed> unnamed;
+  std::vector<Field> fields = parseFields(ctx, unnamed);
+  std::vector<Method> methods = parseConstructorsMethodsFunctions(ctx, unnamed);
   const std::string shownName = util::tshow(name);
   Struct s{util::Deferred<bool>::pending("[boxed] unfixed struct " + shownName),
            unknownAllocationInfo(),
@@ -29,7 +30,8 @@ std::pair<Name, Struct> parseStruct(const ParseContext& ctx) {
            std::move(methods),
            parseDeprecation(ctx),
            std::move(doc),
-           parseNestedMembers(ctx)};
+           parseNestedMembers(ctx),
+           std::move(unnamed)};
   return {std::move(name), std::move(s)};
 }
 

@@ -36,6 +36,9 @@ struct Struct {
   // The union and struct members that are not fields (see
   // parseNestedMembers); not part of the textual form.
   std::vector<NestedMember> structNestedMembers = {};
+  // The fields and methods left out for want of a name (see gir/unnamed.h);
+  // not part of the textual form.
+  std::vector<Unnamed> structUnnamed = {};
 };
 
 // A "record" element.

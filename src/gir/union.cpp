@@ -9,8 +9,9 @@ using util::Show;
 std::pair<Name, Union> parseUnion(const ParseContext& ctx) {
   Name name = parseName(ctx);
   Documentation doc = parseDocumentation(ctx);
-  std::vector<Field> fields = parseFields(ctx);
-  std::vector<Method> methods = parseConstructorsMethodsFunctions(ctx);
+  std::vector<Unnamed> unnamed;
+  std::vector<Field> fields = parseFields(ctx, unnamed);
+  std::vector<Method> methods = parseConstructorsMethodsFunctions(ctx, unnamed);
   std::optional<std::string> typeInit = queryAttrWithNamespace(ctx, GIRXMLNamespace::GLibGIRNS, "get-type");
   const bool boxed = typeInit.has_value();
   Union u{boxed,
@@ -22,7 +23,8 @@ std::pair<Name, Union> parseUnion(const ParseContext& ctx) {
           std::move(methods),
           queryCType(ctx),
           parseDeprecation(ctx),
-          parseNestedMembers(ctx)};
+          parseNestedMembers(ctx),
+          std::move(unnamed)};
   return {std::move(name), std::move(u)};
 }
 

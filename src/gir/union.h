@@ -32,6 +32,9 @@ struct Union {
   // The union and struct members that are not fields (see
   // parseNestedMembers); not part of the textual form.
   std::vector<NestedMember> unionNestedMembers = {};
+  // The fields and methods left out for want of a name (see gir/unnamed.h);
+  // not part of the textual form.
+  std::vector<Unnamed> unionUnnamed = {};
 };
 
 // A "union" element.

@@ -188,9 +188,36 @@ class TreeBuilder {
   const RootChildHook* onRootChild_;
 };
 
-TreeBuilder& builderOf(void* ctx) {
-  return *static_cast<TreeBuilder*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+// An error of the parser: its line and its message without the line break.
+struct ErrorAt {
+  int line;
+  std::string message;
+};
+
+ErrorAt errorAt(const xmlError& e) {
+  std::string m = str(reinterpret_cast<const xmlChar*>(e.message));
+  while (!m.empty() && m.back() == '\n') m.pop_back();
+  return ErrorAt{e.line, std::move(m)};
 }
+
+// What a parse collects: the tree, and the first errors that the parser
+// reports. After an error that ends well-formedness the parser reports more
+// on what follows ("Extra content at the end of the document"), each only a
+// consequence of the first; the first fatal one names the cause.
+struct Reading {
+  TreeBuilder builder;
+  std::optional<ErrorAt> firstFatal;
+  std::optional<ErrorAt> firstError;  // of any level above a warning
+
+  void error(const xmlError& e) {
+    if (e.level == XML_ERR_FATAL && !firstFatal) firstFatal = errorAt(e);
+    if (e.level >= XML_ERR_ERROR && !firstError) firstError = errorAt(e);
+  }
+};
+
+Reading& readingOf(void* ctx) { return *static_cast<Reading*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
+
+TreeBuilder& builderOf(void* ctx) { return readingOf(ctx).builder; }
 
 xmlSAXHandler saxHandler() {
   xmlSAXHandler sax{};
@@ -206,6 +233,11 @@ xmlSAXHandler saxHandler() {
   sax.processingInstruction = [](void* ctx, const xmlChar* target, const xmlChar* data) {
     builderOf(ctx).instruction(target, data);
   };
+  // The structured handler receives every error, instead of the parser
+  // printing them; the parser's own record keeps only the last.
+  sax.serror = [](void* ctx, xmlErrorPtr error) {
+    if (error) readingOf(ctx).error(*error);
+  };
   return sax;
 }
 
@@ -220,25 +252,25 @@ util::Result<Document> parseXml(std::string_view bytes, const std::string& sourc
   static const bool initialized = (xmlInitParser(), true);
   (void)initialized;
   xmlSAXHandler sax = saxHandler();
-  TreeBuilder builder(onRootChild);
+  Reading reading{TreeBuilder(onRootChild), std::nullopt, std::nullopt};
   // The handler is copied into the context; entity declarations and external
   // subsets have no handlers, so nothing is ever loaded or expanded.
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
   if (!ctxt) return util::ErrorText{"Could not create an XML parser for " + sourceName};
   *ctxt->sax = sax;
-  ctxt->_private = &builder;
+  ctxt->_private = &reading;
   ctxt->userData = ctxt;
   xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   xmlParseDocument(ctxt);
-  util::Result<Document> result = Document{builder.root};
-  if (!ctxt->wellFormed || !builder.root) {
+  util::Result<Document> result = Document{reading.builder.root};
+  if (!ctxt->wellFormed || !reading.builder.root) {
     std::string msg = "Malformed XML in " + sourceName;
-    const xmlError* err = xmlCtxtGetLastError(ctxt);
-    if (err && err->message) {
-      std::string m = err->message;
-      while (!m.empty() && m.back() == '\n') m.pop_back();
-      msg += " at line " + std::to_string(err->line) + ": " + m;
-    }
+    // The first fatal error, else the first error, else what the parser
+    // recorded last.
+    std::optional<ErrorAt> cause = reading.firstFatal ? reading.firstFatal : reading.firstError;
+    const xmlError* last = xmlCtxtGetLastError(ctxt);
+    if (!cause && last && last->message) cause = errorAt(*last);
+    if (cause) msg += " at line " + std::to_string(cause->line) + ": " + cause->message;
     result = util::ErrorText{msg};
   }
   if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);

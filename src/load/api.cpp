@@ -112,6 +112,15 @@ util::Result<GIRNamespace> selectGIRNamespace(const GIRInfoParse& parse) {
   return *found;
 }
 
+namespace {
+
+// A function without a name to generate it under.
+bool isPassedOverFunction(const Element& e) {
+  return gir::localName(e) == "function" && gir::hasNoUsableName(e);
+}
+
+}  // namespace
+
 std::vector<GIRDeclaration> walkGIRNamespace(const GIRNamespace& ns) {
   // The namespace's name qualifies every name of its declarations in the
   // generated code, as the declaration parsers' names do.
@@ -120,7 +129,7 @@ std::vector<GIRDeclaration> walkGIRNamespace(const GIRNamespace& ns) {
                 " holds a line break or another control character.");
   std::vector<GIRDeclaration> declarations;
   for (const ElementPtr& child : gir::subelements(*ns.nsElement)) {
-    if (gir::isNotIntrospectable(*child)) continue;
+    if (gir::isNotIntrospectable(*child) || isPassedOverFunction(*child)) continue;
     const std::string& local = gir::localName(*child);
     const auto rule = std::find_if(kElementTable.begin(), kElementTable.end(),
                                    [&](const ElementRule& r) { return r.localName == local; });
@@ -132,6 +141,17 @@ std::vector<GIRDeclaration> walkGIRNamespace(const GIRNamespace& ns) {
         *rule->kind, child, gir::lookupAttrWithNamespace(gir::GIRXMLNamespace::CGIRNS, xmlLocalName("type"), *child)});
   }
   return declarations;
+}
+
+std::vector<gir::Unnamed> unnamedFunctions(const GIRNamespace& ns) {
+  std::vector<gir::Unnamed> unnamed;
+  int64_t position = 0;
+  for (const ElementPtr& child : gir::childElemsWithLocalName("function", *ns.nsElement)) {
+    ++position;
+    if (gir::isNotIntrospectable(*child) || gir::isMoved(*child) || !gir::hasNoUsableName(*child)) continue;
+    unnamed.push_back(gir::unnamedItem(*child, position));
+  }
+  return unnamed;
 }
 
 std::pair<Name, API> parseGIRDeclaration(const GIRInfoParse& parse, const GIRNamespace& ns,
@@ -162,7 +182,8 @@ util::Result<GIRInfo> toGIRInfo(const GIRInfoParse& parse) {
   for (const auto& p : parse.girIPPackage)
     if (p) packages.push_back(*p);
   auto cTypes = girCTypeMap(declarations, entries);
-  return GIRInfo{std::move(packages), ns.nsName, ns.nsVersion, std::move(entries), std::move(cTypes)};
+  return GIRInfo{std::move(packages), ns.nsName, ns.nsVersion, std::move(entries), std::move(cTypes),
+                 unnamedFunctions(ns)};
 }
 
 Show toShow(const API& api) {

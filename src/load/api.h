@@ -88,6 +88,9 @@ struct GIRInfo {
   std::string girNSVersion;
   std::vector<std::pair<gir::Name, API>> girAPIs;  // document order
   std::map<std::string, gir::Name> girCTypes;       // C type name to entry
+  // The namespace's functions left out for want of a name (see
+  // gir/unnamed.h), in document order.
+  std::vector<gir::Unnamed> girUnnamedFunctions = {};
 };
 
 // (name, version) of an "include" element.
@@ -136,9 +139,13 @@ GIRInfoParse parseGIRDocument(gir::KnownAliases aliases, const gir::Element& roo
 util::Result<GIRNamespace> selectGIRNamespace(const GIRInfoParse& parse);
 // The declaration elements of the namespace in document order; passes over
 // children marked introspectable="0", aliases, glib:boxed and docsection
-// elements. An unknown element, or a namespace name holding a line break or
-// another control character, ends the run.
+// elements, and functions without a usable name (gir/unnamed.h). An unknown element, or a namespace name holding a line
+// break or another control character, ends the run.
 std::vector<GIRDeclaration> walkGIRNamespace(const GIRNamespace& ns);
+// The functions of the namespace that the walk passes over for want of a
+// name, in document order, their positions counting its "function"
+// children; those carrying moved-to are not listed (nothing generates them).
+std::vector<gir::Unnamed> unnamedFunctions(const GIRNamespace& ns);
 // Parses one declaration; a parse error ends the run with "Parse error: "
 // and the error text.
 std::pair<gir::Name, API> parseGIRDeclaration(const GIRInfoParse& parse, const GIRNamespace& ns,

@@ -38,7 +38,10 @@ struct FilterAPI {
   const gir::Name& name;
   API operator()(APIStruct a) const {
     filterMethodsAndAlloc(o, name, a.value.structMethods, a.value.structAllocationInfo);
-    if (o.sealedStructs.contains(name)) a.value.structFields.clear();
+    if (o.sealedStructs.contains(name)) {
+      a.value.structFields.clear();
+      std::erase_if(a.value.structUnnamed, [](const gir::Unnamed& u) { return u.element == "field"; });
+    }
     return a;
   }
   API operator()(APIUnion a) const {

@@ -256,6 +256,7 @@ class Loader {
     info.girAPIs.reserve(p.entries.size());
     for (auto& e : p.entries) info.girAPIs.push_back(std::move(*e));
     info.girCTypes = girCTypeMap(p.declarations, info.girAPIs);
+    info.girUnnamedFunctions = unnamedFunctions(p.ns);
     return info;
   }
 

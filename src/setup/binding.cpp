@@ -49,21 +49,22 @@ LoadedBinding loadBinding(const std::string& namespace_, const std::string& vers
   load::Overrides merged = load::mergeAllOverrides(parseTaggedOverrides(tagged));
   auto [mainInfo, dependencies] = load::loadGIRInfo(verbose, namespace_, version, {}, merged.girFixups);
   std::vector<std::string> packages = mainInfo.girPCPackages;
+  std::vector<gir::Unnamed> unnamedFunctions = mainInfo.girUnnamedFunctions;
   std::vector<std::string> dependencyPackages;
   for (const load::GIRInfo& dep : dependencies)
     dependencyPackages.insert(dependencyPackages.end(), dep.girPCPackages.begin(), dep.girPCPackages.end());
   auto [mainAPIs, allAPIs] = load::filterAPIsAndDeps(merged, std::move(mainInfo), std::move(dependencies));
   // The main namespace's entry wins a name that a dependency holds too.
   for (const auto& [name, api] : mainAPIs) allAPIs.insert_or_assign(name, api);
-  return LoadedBinding{std::move(merged), std::move(packages), std::move(dependencyPackages), std::move(mainAPIs),
-                       std::move(allAPIs)};
+  return LoadedBinding{std::move(merged),  std::move(packages), std::move(dependencyPackages),
+                       std::move(mainAPIs), std::move(allAPIs), std::move(unnamedFunctions)};
 }
 
 codegen::ModuleInfo genLoadedBinding(LoadedBinding loaded, const std::string& namespace_, const std::string& version,
                                      const std::string& packageName, const std::string& packageVersion, bool verbose) {
   codegen::Config config{namespace_, version, packageName, packageVersion, verbose, std::move(loaded.overrides)};
   return codegen::genCode(config, std::move(loaded.all), codegen::toModulePath(namespace_),
-                          [&](codegen::CodeGen& cg) { gen::genModule(cg, loaded.main); });
+                          [&](codegen::CodeGen& cg) { gen::genModule(cg, loaded.main, loaded.unnamedFunctions); });
 }
 
 codegen::ModuleInfo genBindingTree(const std::string& namespace_, const std::string& version,

@@ -63,6 +63,8 @@ struct LoadedBinding {
   std::vector<std::string> dependencyPackages;
   codegen::APIMap main;
   codegen::APIMap all;
+  // The main namespace's functions left out for want of a name.
+  std::vector<gir::Unnamed> unnamedFunctions = {};
 };
 
 // The loading half of genBindingTree: typelib search path set up, overrides

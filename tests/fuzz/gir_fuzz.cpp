@@ -34,6 +34,7 @@ void loadDocument(std::string_view bytes) {
   for (const auto& declaration : declarations)
     entries.push_back(load::parseGIRDeclaration(parse, ns.value(), declaration));
   load::girCTypeMap(declarations, entries);
+  for (const gir::Unnamed& u : load::unnamedFunctions(ns.value())) (void)gir::describeUnnamed(u);
 }
 
 }  // namespace

@@ -33,10 +33,11 @@ inline codegen::ModuleInfo fixtureTree(const std::string& ns, const std::string&
   }
   auto [mainInfo, deps] =
       load::loadGIRInfo(false, ns, std::string("1.0"), {std::string(CORVANE_FIXTURES) + "/typelib"}, {});
+  const std::vector<gir::Unnamed> unnamedFunctions = mainInfo.girUnnamedFunctions;
   auto [main, all] = load::filterAPIsAndDeps(load::defaultOverrides(), std::move(mainInfo), std::move(deps));
   for (const auto& [name, api] : main) all.insert_or_assign(name, api);
   return codegen::genCode(module_testing::testConfig(ns), all, codegen::toModulePath(ns),
-                          [&](codegen::CodeGen& cg) { genModule(cg, main); });
+                          [&](codegen::CodeGen& cg) { genModule(cg, main, unnamedFunctions); });
 }
 
 // The file text of a module of the tree, by its path below the top module.

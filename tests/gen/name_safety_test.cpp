@@ -1,8 +1,9 @@
 // GIR names that the generated code must not write as they are: the crafted
 // namespace of fixtures/typelib/Corvanenames-1.0.gir, whose arguments and C
-// symbols are macro names of the preprocessor or no Haskell names, and whose
-// entries and methods would share Haskell names, through loading and
-// generation, then through GHC's preprocessing.
+// symbols are macro names of the preprocessor or no Haskell names, whose
+// entries and methods would share Haskell names, and some of whose names are
+// empty or hold "-", through loading and generation, then through GHC's
+// preprocessing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,8 +54,10 @@ TEST(NameSafety, TheLaterOfTwoNamesIsLeftOut) {
   const ModuleInfo top = corvanenamesTree();
   std::vector<std::string> modules;
   for (const auto& [path, module] : codegen::moduleTreeIndex(top)) modules.push_back(codegen::dotModulePath(path));
-  EXPECT_EQ(modules, (std::vector<std::string>{"Corvanenames", "Corvanenames.Functions", "Corvanenames.Structs",
-                                               "Corvanenames.Structs.FooBar"}));
+  EXPECT_EQ(modules, (std::vector<std::string>{"Corvanenames", "Corvanenames.Flags", "Corvanenames.Functions",
+                                               "Corvanenames.Objects", "Corvanenames.Objects.Widget",
+                                               "Corvanenames.Structs", "Corvanenames.Structs.FooBar",
+                                               "Corvanenames.Structs.Resampler"}));
 
   const std::string record = moduleText(top, "Structs.FooBar");
   EXPECT_TRUE(has(record, "-- XXX Skipping record foo_bar: its Haskell name FooBar is that of record FooBar\n\n"
@@ -74,6 +77,39 @@ TEST(NameSafety, TheLaterOfTwoNamesIsLeftOut) {
       << functions;
   EXPECT_EQ(count(functions, "\ntypeName ::"), 1u);
   EXPECT_FALSE(has(functions, "corvanenames_type_name"));
+}
+
+// A member, field, method, function or signal that the GIR leaves without a
+// name is left out with a comment in the module where it would have been,
+// and the rest of its type and namespace is generated; a method moved
+// elsewhere without a name leaves nothing. Parameters named with "-" or
+// with nothing get Haskell variables all the same.
+TEST(NameSafety, ItemsWithoutNamesAreLeftOutWithAComment) {
+  const ModuleInfo top = corvanenamesTree();
+  const std::string tail = ": its name in the GIR is empty\n";
+
+  const std::string record = moduleText(top, "Structs.Resampler");
+  EXPECT_TRUE(has(record, "-- XXX Skipping field 1 of record Resampler" + tail +
+                              "\n-- XXX Skipping method corvanenames_resampler_reset of record Resampler" + tail))
+      << record;
+  EXPECT_TRUE(has(record, "\ngetResamplerRate ::"));
+  EXPECT_TRUE(has(record, "resamplerScale self byFactor arg'2 = liftIO $ do\n"));
+  EXPECT_FALSE(has(record, "corvanenames_resample "));
+  EXPECT_EQ(count(record, "corvanenames_resampler_reset"), 1u);
+
+  const std::string flags = moduleText(top, "Flags");
+  EXPECT_TRUE(has(flags, "-- XXX Skipping member CORVANENAMES_HINTS_DISCARD of flags Hints" + tail)) << flags;
+  EXPECT_TRUE(has(flags, "data Hints = \n      HintsKeep\n")) << flags;
+
+  const std::string functions = moduleText(top, "Functions");
+  EXPECT_TRUE(has(functions, "-- XXX Skipping function corvanenames_unnamed of namespace Corvanenames" + tail))
+      << functions;
+  EXPECT_EQ(count(functions, "corvanenames_unnamed"), 1u);
+  EXPECT_TRUE(has(functions, "resample inRate arg'2 = liftIO $ do\n"));
+
+  const std::string widget = moduleText(top, "Objects.Widget");
+  EXPECT_TRUE(has(widget, "-- XXX Skipping signal 2 of object Widget" + tail)) << widget;
+  EXPECT_TRUE(has(widget, "wrap_WidgetFromEmbedderCallback gi'cb gi'selfPtr embedderX arg'2 _ = do\n")) << widget;
 }
 
 }  // namespace

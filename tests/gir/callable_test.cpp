@@ -65,7 +65,8 @@ TEST(Arg, FailuresInStepOrder) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"<parameter>" + kInt + "</parameter>", missingAttr("name")},
+      {"<parameter name=\"a.b\">" + kInt + "</parameter>",
+       "The name \"a.b\" holds a character other than an ASCII letter, a digit, \"_\" and \"-\"."},
       {parameter("scope=\"bogus\""), missingAttr("transfer-ownership")},
       {parameter("transfer-ownership=\"floating\""), "Unknown transfer type \"floating\""},
       {parameter("transfer-ownership=\"none\" scope=\"Call\" direction=\"sideways\""), "Unknown scope type \"Call\""},
@@ -142,7 +143,7 @@ TEST(Callable, FailuresInStepOrder) {
   const std::vector<Case> cases = {
       // Every parameters element is read before they are counted.
       {"<parameters/><parameters><parameter transfer-ownership=\"none\"/></parameters>",
-       f + " / parameters / parameter\": " + missingAttr("name")},
+       f + " / parameters / parameter\": Did not find a type for the element."},
       {"<parameters/><parameters/>" + kReturnNone, f + "\": Unexpected multiple \"parameters\" tag"},
       {"", f + "\": No return information found"},
       {"<return-value transfer-ownership=\"none\" introspectable=\"0\">" + kInt + "</return-value>",

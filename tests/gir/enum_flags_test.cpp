@@ -95,7 +95,6 @@ TEST(Enumeration, FailuresInStepOrder) {
       {"<enumeration c:type=\"T\"/>", "enumeration\": " + missingAttr("name")},
       {"<enumeration name=\"E\">" + member("A", "x") + "</enumeration>",
        "enumeration [E]\": " + missingNsAttr("type", "CGIRNS")},
-      {enumeration("<member value=\"1\"/>"), "enumeration [E] / member\": " + missingAttr("name")},
       {enumeration("<member name=\"A\" c:identifier=\"X\"/>"), "enumeration [E] / member [A]\": " + missingAttr("value")},
       {enumeration(member("A", "0x10")), "enumeration [E] / member [A]\": Could not parse integral value: \"0x10\"."},
       {enumeration(member("A", "")), "enumeration [E] / member [A]\": Could not parse integral value: \"\"."},

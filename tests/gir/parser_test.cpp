@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gir/callback.h"
 #include "gir/constant.h"
 #include "gir/enum_flags.h"
@@ -224,10 +226,10 @@ TEST(Names, OtherCharactersInNamesAreParseErrorsNamingTheElement) {
       {"shadows", fn("name=\"f\" shadows=\"g/*\""), errorOf(parseFunction),
        "Error when parsing \"function [f]\": The name \"g/*\"" + tail},
       {"parameter", fn("name=\"f\"", "<parameters><parameter name=\"a-}\">" + kInt + "</parameter></parameters>"),
-       errorOf(parseFunction), "Error when parsing \"function [f] / parameters / parameter [a-}]\": The name \"a-}\"" + tail},
+       errorOf(parseFunction), "Error when parsing \"function [f] / parameters / parameter [a-}]\": The name \"a-}\"" + dashedTail},
       {"parameter with a backslash",
        fn("name=\"f\"", "<parameters><parameter name=\"b\\\">" + kInt + "</parameter></parameters>"),
-       errorOf(parseFunction), "Error when parsing \"function [f] / parameters / parameter [b\\]\": The name \"b\\\\\"" + tail},
+       errorOf(parseFunction), "Error when parsing \"function [f] / parameters / parameter [b\\]\": The name \"b\\\\\"" + dashedTail},
       {"enumeration member", "<enumeration name=\"E\" c:type=\"E\"><member name=\"#if\" value=\"1\" c:identifier=\"E_A\"/></enumeration>",
        errorOf(parseEnum), "Error when parsing \"enumeration [E] / member [#if]\": The name \"#if\"" + tail},
       {"flags member", "<bitfield name=\"F\" c:type=\"F\"><member name=\"a b\" value=\"1\" c:identifier=\"F_A\"/></bitfield>",
@@ -269,9 +271,12 @@ TEST(Names, OtherCharactersInNamesAreParseErrorsNamingTheElement) {
             "parsed");
 }
 
-// "-" belongs to property and signal names alone; an empty name fails for
-// every element, and a parameter name cannot start with a digit, as each
-// would make a broken Haskell identifier.
+// "-" belongs to property, signal and parameter names alone (a parameter's
+// becomes "_"); an empty name fails for every declaration and property, while
+// members, fields, methods and signals without one are left out and
+// parameters named by position (tested in Names.LeftOut...); a parameter
+// name cannot start with a digit. Each would make a broken Haskell
+// identifier.
 TEST(Names, DashesEmptyNamesAndLeadingDigitsAreParseErrorsNamingTheElement) {
   const std::string kNone = "<return-value transfer-ownership=\"none\"><type name=\"none\"/></return-value>";
   const std::string kInt = "<type name=\"gint\"/>";
@@ -329,11 +334,19 @@ TEST(Names, DashesEmptyNamesAndLeadingDigitsAreParseErrorsNamingTheElement) {
   const auto head = [](const Element& e, const std::string& name, const std::string& message) {
     return "Error when parsing \"" + e.pathHead + e.path + " [" + name + "]\": " + message + "\n";
   };
+  const auto oneOf = [](const std::string& what, std::initializer_list<const char*> list) {
+    return std::find(list.begin(), list.end(), what) != list.end();
+  };
   for (const Element& e : elements) {
     EXPECT_EQ(e.parse(e.xml("ok_1")), "parsed") << e.what;
-    EXPECT_TRUE(e.parse(e.xml("")).starts_with(head(e, "", "The name is empty."))) << e.what << ": " << e.parse(e.xml(""));
+    if (oneOf(e.what, {"method", "member", "field", "signal", "parameter"})) {
+      EXPECT_EQ(e.parse(e.xml("")), "parsed") << e.what;
+    } else {
+      EXPECT_TRUE(e.parse(e.xml("")).starts_with(head(e, "", "The name is empty.")))
+          << e.what << ": " << e.parse(e.xml(""));
+    }
     const std::string dashed = e.parse(e.xml("a-b"));
-    if (e.what == "property" || e.what == "signal") {
+    if (oneOf(e.what, {"property", "signal", "parameter"})) {
       EXPECT_EQ(dashed, "parsed") << e.what;
     } else {
       EXPECT_TRUE(dashed.starts_with(head(

@@ -18,12 +18,17 @@ std::string field(const std::string& attrs, const std::string& children = "<type
   return "<field " + attrs + ">" + children + "</field>";
 }
 
+std::vector<Field> parseFieldsAlone(const ParseContext& ctx) {
+  std::vector<Unnamed> unnamed;
+  return parseFields(ctx, unnamed);
+}
+
 std::vector<Field> fields(const std::string& children) {
-  return parsed("<record name=\"R\">" + children + "</record>", parseFields);
+  return parsed("<record name=\"R\">" + children + "</record>", parseFieldsAlone);
 }
 
 std::string fieldsError(const std::string& children) {
-  return errorHead("<record name=\"R\">" + children + "</record>", parseFields);
+  return errorHead("<record name=\"R\">" + children + "</record>", parseFieldsAlone);
 }
 
 
@@ -106,7 +111,6 @@ TEST(Field, Failures) {
     std::string head;
   };
   const std::vector<Case> cases = {
-      {field("introspectable=\"0\""), "record [R] / field\": " + missingAttr("name")},
       {field("name=\"f\" introspectable=\"0\" readable=\"yes\""), "record [R] / field [f]\": Unsupported boolean value: \"yes\""},
       {field("name=\"f\"", ""), "record [R] / field [f]\": Did not find a type for the element."},
       {field("name=\"f\"", "<callback name=\"F\">" + kReturnNone + "</callback><callback name=\"G\">" + kReturnNone +
@@ -181,7 +185,8 @@ TEST(Struct, FailuresInStepOrder) {
       {"<record name=\"R\" glib:is-gtype-struct-for=\"a.b.c\" disguised=\"2\"/>", "record [R]\": Could not understand name"},
       {"<record name=\"R\" disguised=\"2\"/>", "record [R]\": Unsupported boolean value: \"2\""},
       {"<record name=\"R\" corvane-force-visible=\"yes\"/>", "record [R]\": Unsupported boolean value: \"yes\""},
-      {"<record name=\"R\"><constructor name=\"c\"/><field/></record>", "record [R] / field\": " + missingAttr("name")},
+      {"<record name=\"R\"><constructor name=\"c\"/><field name=\"f\"/></record>",
+       "record [R] / field [f]\": Did not find a type for the element."},
       {"<record name=\"R\"><method name=\"m\"/><constructor name=\"c\"/></record>",
        "record [R] / constructor [c]\": No return information found"},
   };

@@ -134,6 +134,35 @@ TEST(Xml, MalformedAndHostileInput) {
   }
 }
 
+// The message names the first error of the parser's cascade, the cause: in
+// GTop-2.0.gir a raw U+0004 on line 38, where the parser's own record keeps
+// only the last consequence ("Extra content at the end of the document" on
+// its last line). Nothing goes to standard error.
+TEST(Xml, MalformedInputNamesTheFirstError) {
+  // The parser reads on after the bad attribute value of line 3, to end on
+  // line 67 with "Extra content at the end of the document".
+  std::string late = "<repository>\n<namespace name=\"Bad\" version=\"1.0\">\n<constant value=\"a\x04\">\n<type/>\n"
+                     "</constant>\n";
+  for (int i = 0; i < 20; ++i) late += "<constant value=\"b\">\n<type/>\n</constant>\n";
+  late += "</namespace>\n</repository>\n";
+  struct Case {
+    std::string xml;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {late, "Malformed XML in f.gir at line 3: invalid character in attribute value"},
+      {"<a>\n<b>\n</a>\n<c/>\n", "Malformed XML in f.gir at line 3: Opening and ending tag mismatch: b line 2 and a"},
+      {"<a>\n\xC3\n</a>\n", "Malformed XML in f.gir at line 2: Input is not proper UTF-8, indicate encoding !\nBytes: 0xC3 0x0A 0x3C 0x2F"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    const auto doc = parseXml(c.xml, "f.gir");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_FALSE(doc.ok());
+    EXPECT_EQ(doc.error(), c.error);
+  }
+}
+
 TEST(Xml, EditsShareUnchangedChildren) {
   const ElementPtr n = ns();
   const Element edited = n->withAttribute(xmlLocalName("version"), "1");

@@ -101,6 +101,22 @@ TEST(GIRDocument, EveryKindAndAliases) {
   EXPECT_TRUE(corvane::util::tshow(apis[2].second).starts_with("APIFlags (Flags (Enumeration {enumMembers = [],"));
 }
 
+// A function without a usable name is passed over by the walk and listed
+// for its comment (a moved one is not); a type without one still ends the
+// run.
+TEST(GIRDocument, FunctionsWithoutNamesAreListed) {
+  const auto fn = [](const std::string& attrs) { return "<function " + attrs + ">" + kReturnNone + "</function>"; };
+  const auto r = info(ns(function("a") + fn("name=\"\" c:identifier=\"foo_b\"") + fn("c:identifier=\"foo c\"") +
+                         fn("name=\"\" c:identifier=\"foo_d\" moved-to=\"R.d\"") +
+                         fn("name=\"\" c:identifier=\"foo_e\" introspectable=\"0\"") + function("f")));
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(entryNames(r.value()), (std::vector<std::string>{"a", "f"}));
+  EXPECT_EQ(r.value().girUnnamedFunctions,
+            (std::vector<corvane::gir::Unnamed>{{"function", "foo_b", 2, false}, {"function", std::nullopt, 3, true}}));
+  EXPECT_TRUE(fatalText([] { (void)info(ns("<record name=\"\" c:type=\"FooR\"/>")); })
+                  .starts_with("Parse error: Error when parsing \"record []\": The name is empty.\n"));
+}
+
 TEST(GIRDocument, FatalFailures) {
   EXPECT_EQ(fatalText([] { (void)info(ns("<function-macro name=\"M\"/>")); }),
             "Unknown GIR element \"function-macro\" when processing namespace \"Foo\", aborting.");

@@ -3,8 +3,9 @@
 // generated in memory as `corvane generate` does it (with the inherited
 // overrides of scripts/overrides), and what its modules say they leave out
 // is read from their text: each function, method, signal, callback, callback
-// wrapper, property, field, constant, enumeration or GValue instance that a
-// "-- XXX" comment replaces, one line each ("Module: item: reason"). A
+// wrapper, property, field, enumeration member, constant, enumeration or
+// GValue instance that a "-- XXX" comment replaces, one line each ("Module:
+// item: reason"). A
 // change that drops a real function, or changes why one is dropped, changes
 // the list. A "-- XXX" comment of a form this reader does not know fails the
 // test, so a new kind of left-out item cannot pass unseen.
@@ -22,6 +23,7 @@
 #include "codegen/module_path.h"
 #include "common/golden.h"
 #include "common/installed.h"
+#include "gen/fixture_tree.h"
 #include "setup/binding.h"
 #include "util/text.h"
 #include "util/unicode.h"
@@ -106,7 +108,7 @@ void readModule(const codegen::ModuleInfo& m, ModuleReading& out) {
              : util::startsWith(marker, "-- Enum ") ? "enum " + marker.substr(8)
                                                      : "enumeration";
       reason = reasonAfter(lines, i + 1);
-    } else if (util::startsWith(t, "-- XXX Skipping callback ")) {
+    } else if (util::startsWith(t, "-- XXX Skipping callback ") && t.find(": its Haskell name ") == std::string::npos) {
       item = "callback " + between(t, "-- XXX Skipping callback ", "");
       // The first line of the block that holds the reason and the dump.
       const std::string block = i + 1 < lines.size() ? trimmed(lines[i + 1]) : "";
@@ -114,6 +116,13 @@ void readModule(const codegen::ModuleInfo& m, ModuleReading& out) {
     } else if (t == "-- XXX Skipping property generation for non-GObject interface") {
       item = "properties";
       reason = "non-GObject interface";
+    } else if (util::startsWith(t, "-- XXX Skipping ") && (util::endsWith(t, ": its name in the GIR is empty") ||
+                                                           util::endsWith(t, ": it has no name in the GIR"))) {
+      // A member, field, method, function or signal that the GIR gives no
+      // name, by its C identifier or its position, and its owner.
+      const size_t colon = t.rfind(": ");
+      item = between(t.substr(0, colon), "-- XXX Skipping ", "");
+      reason = t.substr(colon + 2);
     } else if (util::startsWith(t, "-- XXX Skipping ") && t.find(": its Haskell name ") != std::string::npos) {
       const size_t colon = t.find(": its Haskell name ");
       item = between(t.substr(0, colon), "-- XXX Skipping ", "");
@@ -145,6 +154,28 @@ TEST_P(LeftOut, WhatGenerationLeavesOutIsPinned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, LeftOut, ::testing::ValuesIn(test_common::installedNamespaces()));
+
+// The comments of items that the GIR leaves without a name, which no
+// installed namespace has: those of the fixture Corvanenames, beside its
+// name clashes, read as what they leave out.
+TEST(LeftOutForms, ItemsWithoutNames) {
+  ModuleReading reading;
+  readModule(gen::fixture_tree::fixtureTree("Corvanenames", "libcorvane-names.so"), reading);
+  EXPECT_EQ(reading.unknown, std::vector<std::string>{});
+  const std::string empty = ": its name in the GIR is empty";
+  EXPECT_EQ(reading.leftOut,
+            (std::vector<std::string>{
+                "Corvanenames.Flags: member CORVANENAMES_HINTS_DISCARD of flags Hints" + empty,
+                "Corvanenames.Functions: function corvanenames_unnamed of namespace Corvanenames" + empty,
+                "Corvanenames.Functions: function type_name: its Haskell name typeName is that of function typeName",
+                "Corvanenames.Objects.Widget: signal 2 of object Widget" + empty,
+                "Corvanenames.Structs.FooBar: record foo_bar: its Haskell name FooBar is that of record FooBar",
+                "Corvanenames.Structs.FooBar: callback Foo_bar: its Haskell name FooBar is that of record FooBar",
+                "Corvanenames.Structs.FooBar: method FooBar::getX: its Haskell name fooBarGetX is that of method "
+                "FooBar::get_x",
+                "Corvanenames.Structs.Resampler: field 1 of record Resampler" + empty,
+                "Corvanenames.Structs.Resampler: method corvanenames_resampler_reset of record Resampler" + empty}));
+}
 
 }  // namespace
 }  // namespace corvane::setup
