@@ -9,6 +9,7 @@
 #include "gen/types/constant.h"
 #include "gen/types/enum_flags.h"
 #include "gen/fixups.h"
+#include "gen/left_out_callbacks.h"
 #include "gen/types/function.h"
 #include "gen/types/interface_module.h"
 #include "gen/types/method.h"
@@ -17,6 +18,7 @@
 #include "gen/types/object_module.h"
 #include "gen/struct_callbacks.h"
 #include "gen/types/struct_module.h"
+#include "marshal/type_queries.h"
 #include "util/parallel.h"
 
 namespace corvane::gen {
@@ -57,7 +59,7 @@ APIMap applyFixupsToAll(const APIMap& apis, const APIMap& loaded) {
 bool writesModule(const gir::Name& name, const load::API& api) {
   if (isRuntimeProvided(name)) return false;
   if (const auto* f = api.as<load::APIFunction>()) return !f->value.fnMovedTo;
-  if (const auto* s = api.as<load::APIStruct>()) return !ignoreStruct(name, s->value);
+  if (const auto* s = api.as<load::APIStruct>()) return !marshal::ignoreStruct(name, s->value);
   return true;
 }
 
@@ -100,15 +102,19 @@ void genModule(CodeGen& cg, const APIMap& apis) {
   written.reserve(entries.size());
   for (const auto* entry : entries) written.push_back(writesModule(entry->first, entry->second) ? entry : nullptr);
   const std::vector<std::optional<EntryClash>> clashes = entryNameClashes(written);
-  // Each API's module depends only on the configuration, so they are built
-  // side by side and put in place in the order of the map.
+  // Each API's module depends only on the configuration and the callbacks
+  // left out, so they are built side by side and put in place in the order
+  // of the map.
   cg.recurseWithAPIs(std::move(fixed.loaded), [&] {
-    cg.submodulesInParallel(entries.size(), [&](CodeGen& worker, size_t i) {
-      if (const auto& clash = clashes[i]) {
-        worker.submodule(clash->module, [&] { genNameClashComment(worker, clash->clash); });
-      } else {
-        genAPIModule(worker, entries[i]->first, entries[i]->second);
-      }
+    const codegen::LeftOutEntries leftOut = leftOutCallbacks(cg);
+    cg.withLeftOutEntries(leftOut, [&] {
+      cg.submodulesInParallel(entries.size(), [&](CodeGen& worker, size_t i) {
+        if (const auto& clash = clashes[i]) {
+          worker.submodule(clash->module, [&] { genNameClashComment(worker, clash->clash); });
+        } else {
+          genAPIModule(worker, entries[i]->first, entries[i]->second);
+        }
+      });
     });
   });
 }
@@ -138,7 +144,7 @@ void genAPI(CodeGen& cg, const gir::Name& name, const load::API& api) {
     void operator()(const load::APIInterface& i) const { genInterface(cg, name, i.value); }
     void operator()(const load::APIObject& o) const { genObject(cg, name, o.value); }
     void operator()(const load::APIStruct& s) const {
-      if (!ignoreStruct(name, s.value)) genStruct(cg, name, s.value);
+      if (!marshal::ignoreStruct(name, s.value)) genStruct(cg, name, s.value);
     }
     void operator()(const load::APIUnion& u) const { genUnion(cg, name, u.value); }
   };

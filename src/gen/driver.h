@@ -26,10 +26,11 @@ FixedAPIs fixedAPIs(const codegen::APIMap& loaded, const codegen::APIMap& main);
 bool isRuntimeProvided(const gir::Name& name);
 
 // Writes the top module's import and re-export of Data.GI.Base, then, with
-// the fixed loaded APIs in place of the loaded ones, generates every fixed
-// main entry in ascending name order into its submodule; an entry whose
-// Haskell name an earlier one has (entryNameClashes) leaves only a comment,
-// in the earlier one's module. A generation error that an entry's generator
+// the fixed loaded APIs in place of the loaded ones and the callbacks they
+// leave out known (leftOutCallbacks), generates every fixed main entry in
+// ascending name order into its submodule; an entry whose Haskell name an
+// earlier one has (entryNameClashes) leaves only a comment, in the earlier
+// one's module. A generation error that an entry's generator
 // lets escape ends the walk and is passed on.
 void genModule(codegen::CodeGen& cg, const codegen::APIMap& apis);
 

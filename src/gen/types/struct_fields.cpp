@@ -6,7 +6,6 @@
 #include "codegen/symbol_naming.h"
 #include "codegen/type_rep.h"
 #include "doc/haddock.h"
-#include "gen/struct_callbacks.h"
 #include "gen/types/attribute_list.h"
 #include "gen/types/field_attr_info.h"
 #include "gen/types/overloaded_doc.h"
@@ -15,6 +14,7 @@
 #include "marshal/h_to_f.h"
 #include "marshal/haskell_types.h"
 #include "marshal/nullability.h"
+#include "marshal/type_queries.h"
 #include "util/text.h"
 
 namespace corvane::gen {
@@ -120,7 +120,7 @@ std::optional<AttrListEntry> genStructField(CodeGen& cg, const gir::Name& owner,
     if (field.fieldType.is<gir::TInterface>()) {
       const load::API& api = cg.getAPI(field.fieldType);
       const auto* s = api.as<load::APIStruct>();
-      if (s && ignoreStruct(field.fieldType.as<gir::TInterface>()->name, s->value)) {
+      if (s && marshal::ignoreStruct(field.fieldType.as<gir::TInterface>()->name, s->value)) {
         CodeGen::notImplementedError("Field type is an unsupported struct type");
       }
     }
