@@ -125,7 +125,8 @@ void genAPIModule(CodeGen& cg, const gir::Name& name, const load::API& api) {
   if (!kept) return;
   APIEntry entry = dropDuplicatedFields(name, std::move(*kept));
   entry = fixAPIStructs(std::move(entry.first), std::move(entry.second));
-  const std::vector<NameClash> clashes = dropClashingMethods(entry.first, entry.second);
+  std::vector<NameClash> clashes = dropClashingFields(entry.first, entry.second);
+  for (NameClash& clash : dropClashingMethods(entry.first, entry.second)) clashes.push_back(std::move(clash));
   cg.submodule(codegen::submoduleLocation(entry.first, entry.second), [&] {
     for (const NameClash& clash : clashes) genNameClashComment(cg, clash);
     genAPI(cg, entry.first, entry.second);

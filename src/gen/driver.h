@@ -36,9 +36,10 @@ void genModule(codegen::CodeGen& cg, const codegen::APIMap& apis);
 
 // One step of the walk: runtime-provided types, ignored structs and moved
 // functions skipped, moved methods and duplicated flags members dropped,
-// struct field callbacks typed, methods whose Haskell name an earlier method
-// has left out with a comment (dropClashingMethods), and the entry generated
-// inside the submodule of its kind.
+// struct field callbacks typed, fields and methods whose Haskell name an
+// earlier field or method has left out with a comment (dropClashingFields,
+// dropClashingMethods), and the entry generated inside the submodule of its
+// kind.
 void genAPIModule(codegen::CodeGen& cg, const gir::Name& name, const load::API& api);
 
 // The generator of the entry's kind, run in the current module; an ignored

@@ -106,14 +106,11 @@ void genFieldClearer(CodeGen& cg, const FieldContext& fc, const std::string& nul
   cg.indent([&] { cg.line("poke (ptr `plusPtr` " + fc.offset + ") (" + nullValue + " :: " + foreign + ")"); });
 }
 
-// The field's accessors and attribute information; nothing for a field that
-// is not visible, whose type is private, that is a bit field (no byte offset
-// holds it alone) or whose offset is unknown.
+// The field's accessors and attribute information; nothing for a field
+// without accessors.
 std::optional<AttrListEntry> genStructField(CodeGen& cg, const gir::Name& owner, const std::string& valueName,
                                             const gir::Field& field) {
-  if (!field.fieldVisible || field.fieldBits || field.fieldOffsetUnknown || namesPrivateType(field.fieldType)) {
-    return std::nullopt;
-  }
+  if (!fieldHasAccessors(field)) return std::nullopt;
   const FieldNames names = fieldNames(owner, field);
   return cg.group([&] {
     if (field.fieldCTypeError) CodeGen::badIntroError(*field.fieldCTypeError);
@@ -145,6 +142,10 @@ std::optional<AttrListEntry> genStructField(CodeGen& cg, const gir::Name& owner,
 }
 
 }  // namespace
+
+bool fieldHasAccessors(const gir::Field& field) {
+  return field.fieldVisible && !field.fieldBits && !field.fieldOffsetUnknown && !namesPrivateType(field.fieldType);
+}
 
 bool fieldIsEmbedded(CodeGen& cg, const gir::Type& type, const std::optional<bool>& isPointer) {
   // GValue and GClosure are records too, though their types are the
