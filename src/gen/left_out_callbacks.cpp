@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gen/types/callback.h"
+#include "gir/callable.h"
 
 namespace corvane::gen {
 
@@ -35,13 +36,16 @@ struct NamesAny {
 
 bool namesAny(const gir::Type& t, const LeftOutEntries& entries) { return std::visit(NamesAny{entries}, t.v); }
 
-}  // namespace
-
+// Whether a type of the callable's arguments or result names one of the
+// entries (inside containers, closures and pointers too): the types that the
+// callback's generated code refers to.
 bool callableNamesAny(const gir::Callable& callable, const LeftOutEntries& entries) {
   for (const gir::Arg& a : callable.args)
     if (namesAny(a.argType, entries)) return true;
   return callable.returnType && namesAny(*callable.returnType, entries);
 }
+
+}  // namespace
 
 LeftOutEntries leftOutCallbacks(CodeGen& cg) {
   std::vector<const APIMap::value_type*> round;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "codegen/code_gen.h"
-#include "gir/callable.h"
 
 namespace corvane::gen {
 
@@ -15,9 +14,5 @@ namespace corvane::gen {
 // then, with the ones found known as left out, those that name one of the
 // callbacks the round before found, until a round finds none.
 codegen::LeftOutEntries leftOutCallbacks(codegen::CodeGen& cg);
-
-// Whether a type of the callable's arguments or result names one of the
-// entries (inside containers, closures and pointers too).
-bool callableNamesAny(const gir::Callable& callable, const codegen::LeftOutEntries& entries);
 
 }  // namespace corvane::gen

@@ -64,18 +64,19 @@ TypeRep commonBasicType(BasicType b) {
 // that gets no module have nothing to refer to, so what refers to them is
 // left out too.
 const load::API& usableAPI(const CodeGen& cg, const load::API& api, const gir::Name& name) {
-  const std::string quoted = "\u201c" + name.namespace_ + "." + name.name + "\u201d";
+  const auto quoted = [](const gir::Name& n) { return "\u201c" + n.namespace_ + "." + n.name + "\u201d"; };
   if (const auto* cb = api.as<load::APICallback>()) {
     requireCTypesRead(cb->value.cbCallable);
     if (const std::string* reason = cg.leftOutReason(name))
-      CodeGen::notImplementedError("Callback " + quoted + " is not generated (" + *reason + ")");
+      CodeGen::notImplementedError("Callback " + quoted(name) + " is not generated (" + *reason + ")");
   }
   if (const auto* s = api.as<load::APIStruct>(); s && ignoreStruct(name, s->value)) {
     if (const auto& owner = s->value.gtypeStructFor) {
-      CodeGen::notImplementedError("Struct " + quoted + " is not generated, as the class structure of \u201c" +
-                                   owner->namespace_ + "." + owner->name + "\u201d");
+      CodeGen::notImplementedError("Struct " + quoted(name) + " is not generated, as the class structure of " +
+                                   quoted(*owner));
     }
-    CodeGen::notImplementedError("Struct " + quoted + " is not generated, as its name ends in \u201cPrivate\u201d");
+    CodeGen::notImplementedError("Struct " + quoted(name) +
+                                 " is not generated, as its name ends in \u201cPrivate\u201d");
   }
   return api;
 }
