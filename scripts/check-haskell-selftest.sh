@@ -8,9 +8,12 @@
 # fixture tests/fixtures/typelib/Corvanedoc-1.0.gir, whose texts would break
 # them but for the comment guard and the escapes of string literals (lone
 # carriage returns, CRLF, trailing backslashes, "/*", macro names, "{-" and
-# "-}"), and from Corvanenames-1.0.gir, whose arguments and C symbols are
-# macro names or no Haskell names and some of whose names are empty or hold
-# "-" (with its library built here), must pass.
+# "-}"), from Corvanenames-1.0.gir, whose arguments and C symbols are macro
+# names or no Haskell names and some of whose names are empty or hold "-",
+# and from Corvaneleftout-1.0.gir and Corvaneleftoutuser-1.0.gir, whose
+# functions, methods, callbacks and fields take structs that get no module
+# (with their libraries built here), must pass, imports of their dependencies
+# (GObject, GLib) checked too.
 #
 # Usage: scripts/check-haskell-selftest.sh
 #   CORVANE names the corvane binary (default: build/corvane, built first
@@ -100,13 +103,16 @@ expect 1 "Foo-1.0/GI/Foo/Imports.hs: imports GI.Foo.Missing, which neither Foo-1
 corvane=${CORVANE:-"$root/build/corvane"}
 [ -x "$corvane" ] || "$root/scripts/build.sh" "$root/build"
 mkdir -p "$work/typelib" "$work/fixture"
-cc -shared -fPIC -o "$work/typelib/libcorvane-names.so" "$root/tests/fixtures/typelib/names_library.c"
-for nsver in Corvanedoc-1.0 Corvanenames-1.0; do
-  g-ir-compiler "$root/tests/fixtures/typelib/$nsver.gir" -o "$work/typelib/$nsver.typelib"
+for library in names leftout; do
+  cc -shared -fPIC -o "$work/typelib/libcorvane-$library.so" "$root/tests/fixtures/typelib/${library}_library.c"
+done
+for nsver in Corvanedoc-1.0 Corvanenames-1.0 Corvaneleftout-1.0 Corvaneleftoutuser-1.0; do
+  g-ir-compiler --includedir "$root/tests/fixtures/typelib" "$root/tests/fixtures/typelib/$nsver.gir" \
+    -o "$work/typelib/$nsver.typelib"
   CORVANE_GIR_SEARCH_PATH="$root/tests/fixtures/typelib" CORVANE_TYPELIB_SEARCH_PATH="$work/typelib" \
     LD_LIBRARY_PATH="$work/typelib" "$corvane" generate "${nsver%-*}" 1.0 -o "$work/fixture/$nsver" -v >"$work/gen.log"
   # The namespaces it includes, which check-haskell.sh generates beside it
-  # (GObject 2.0 and GLib 2.0 for Corvanenames) to check its imports.
+  # (GObject 2.0 and GLib 2.0) to check its imports.
   sed -n 's|^Loading GI repository: \(.*/\)\{0,1\}\(.*\)\.gir$|\2|p' "$work/gen.log" | grep -vxF "$nsver" \
     >"$work/fixture/$nsver.deps" || true
   expect_in "$nsver" "$work/fixture" 0

@@ -110,6 +110,12 @@ const load::API& CodeGen::getAPI(const gir::Type& type) const {
   return *api;
 }
 
+const std::string* CodeGen::leftOutReason(const gir::Name& name) const {
+  if (!leftOut_) return nullptr;
+  const auto it = leftOut_->find(name);
+  return it == leftOut_->end() ? nullptr : &it->second;
+}
+
 void CodeGen::notImplementedError(std::string message) { throw CGError(CGErrorNotImplemented{std::move(message)}); }
 
 void CodeGen::badIntroError(std::string message) { throw CGError(CGErrorBadIntrospectionInfo{std::move(message)}); }

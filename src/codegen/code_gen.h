@@ -48,6 +48,11 @@ namespace corvane::codegen {
 
 using APIMap = std::map<gir::Name, load::API>;
 
+// Entries that the namespace walk leaves out, each with the reason its
+// generator gave, found before the walk: what refers to one of them is left
+// out too.
+using LeftOutEntries = std::map<gir::Name, std::string>;
+
 // What every generator reads. Never changed once made, so CodeGens on
 // several threads may share one; the indexes built on first use are built
 // once, by whichever thread asks first.
@@ -208,6 +213,16 @@ class CodeGen {
   const load::API* findAPI(const gir::Type& type) const;
   const load::API& getAPI(const gir::Type& type) const;
 
+  // -- Entries the walk leaves out --
+  // The reason the walk leaves the entry out, when withLeftOutEntries named
+  // it; nullptr otherwise.
+  const std::string* leftOutReason(const gir::Name& name) const;
+  // Runs the action with these entries known as left out, here and on the
+  // workers of submodulesInParallel and trialsInParallel. The entries must
+  // outlive the action.
+  template <class F>
+  void withLeftOutEntries(const LeftOutEntries& entries, F&& action);
+
   // -- Generation errors --
   [[noreturn]] static void notImplementedError(std::string message);
   [[noreturn]] static void badIntroError(std::string message);
@@ -289,6 +304,12 @@ class CodeGen {
   // of i.
   template <class F>
   void submodulesInParallel(size_t count, const F& task);
+  // Runs task(worker, i) for every i below count, several at a time, each on
+  // a CodeGen of its own as submodulesInParallel does, and returns the tasks'
+  // values in the order of i; what the workers write is dropped. For finding
+  // out what generates before generating it where it belongs.
+  template <class F>
+  std::vector<std::invoke_result_t<const F&, CodeGen&, size_t>> trialsInParallel(size_t count, const F& task);
 
  private:
   // Puts a child module and state in place for the lifetime of the guard and
@@ -340,7 +361,19 @@ class CodeGen {
   // run when it holds anything else, which would be lost.
   void adoptSubmodules(ModuleInfo built);
 
+  // A worker: at the parent's path with the empty state, seeing what the
+  // parent sees.
+  struct WorkerOf {
+    const CodeGen& parent;
+  };
+  explicit CodeGen(WorkerOf w)
+      : config_(w.parent.config_),
+        leftOut_(w.parent.leftOut_),
+        state_(emptyCGState()),
+        module_(emptyModule(w.parent.module_.modulePath)) {}
+
   const CodeGenConfig* config_;
+  const LeftOutEntries* leftOut_ = nullptr;
   CGState state_;
   ModuleInfo module_;
 };
@@ -443,15 +476,36 @@ void CodeGen::recurseWithAPIs(APIMap apis, F&& action) {
 }
 
 template <class F>
+void CodeGen::withLeftOutEntries(const LeftOutEntries& entries, F&& action) {
+  struct Restore {
+    const LeftOutEntries*& slot;
+    const LeftOutEntries* saved;
+    ~Restore() { slot = saved; }
+  } restore{leftOut_, std::exchange(leftOut_, &entries)};
+  detail::runAction(action, *this);
+}
+
+template <class F>
 void CodeGen::submodulesInParallel(size_t count, const F& task) {
-  const CodeGenConfig& config = *config_;
-  const ModulePath& path = module_.modulePath;
   auto built = util::runInParallel(count, [&](size_t i) {
-    CodeGen worker(config, path);
-    task(worker, i);
-    return std::move(worker).finish();
+    CodeGen w(WorkerOf{*this});
+    task(w, i);
+    return std::move(w).finish();
   });
   for (auto& module : built) adoptSubmodules(module.get());
+}
+
+template <class F>
+std::vector<std::invoke_result_t<const F&, CodeGen&, size_t>> CodeGen::trialsInParallel(size_t count,
+                                                                                        const F& task) {
+  auto results = util::runInParallel(count, [&](size_t i) {
+    CodeGen w(WorkerOf{*this});
+    return task(w, i);
+  });
+  std::vector<std::invoke_result_t<const F&, CodeGen&, size_t>> values;
+  values.reserve(results.size());
+  for (auto& result : results) values.push_back(result.get());
+  return values;
 }
 
 // ---- Runners ------------------------------------------------------------------------

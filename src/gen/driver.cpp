@@ -9,6 +9,7 @@
 #include "gen/types/constant.h"
 #include "gen/types/enum_flags.h"
 #include "gen/fixups.h"
+#include "gen/left_out_callbacks.h"
 #include "gen/types/function.h"
 #include "gen/types/interface_module.h"
 #include "gen/types/method.h"
@@ -17,6 +18,7 @@
 #include "gen/types/object_module.h"
 #include "gen/struct_callbacks.h"
 #include "gen/types/struct_module.h"
+#include "marshal/type_queries.h"
 #include "gen/unnamed_items.h"
 #include "util/parallel.h"
 
@@ -58,7 +60,7 @@ APIMap applyFixupsToAll(const APIMap& apis, const APIMap& loaded) {
 bool writesModule(const gir::Name& name, const load::API& api) {
   if (isRuntimeProvided(name)) return false;
   if (const auto* f = api.as<load::APIFunction>()) return !f->value.fnMovedTo;
-  if (const auto* s = api.as<load::APIStruct>()) return !ignoreStruct(name, s->value);
+  if (const auto* s = api.as<load::APIStruct>()) return !marshal::ignoreStruct(name, s->value);
   return true;
 }
 
@@ -101,15 +103,19 @@ void genModule(CodeGen& cg, const APIMap& apis, const std::vector<gir::Unnamed>&
   written.reserve(entries.size());
   for (const auto* entry : entries) written.push_back(writesModule(entry->first, entry->second) ? entry : nullptr);
   const std::vector<std::optional<EntryClash>> clashes = entryNameClashes(written);
-  // Each API's module depends only on the configuration, so they are built
-  // side by side and put in place in the order of the map.
+  // Each API's module depends only on the configuration and the callbacks
+  // left out, so they are built side by side and put in place in the order
+  // of the map.
   cg.recurseWithAPIs(std::move(fixed.loaded), [&] {
-    cg.submodulesInParallel(entries.size(), [&](CodeGen& worker, size_t i) {
-      if (const auto& clash = clashes[i]) {
-        worker.submodule(clash->module, [&] { genNameClashComment(worker, clash->clash); });
-      } else {
-        genAPIModule(worker, entries[i]->first, entries[i]->second);
-      }
+    const codegen::LeftOutEntries leftOut = leftOutCallbacks(cg);
+    cg.withLeftOutEntries(leftOut, [&] {
+      cg.submodulesInParallel(entries.size(), [&](CodeGen& worker, size_t i) {
+        if (const auto& clash = clashes[i]) {
+          worker.submodule(clash->module, [&] { genNameClashComment(worker, clash->clash); });
+        } else {
+          genAPIModule(worker, entries[i]->first, entries[i]->second);
+        }
+      });
     });
   });
   genUnnamedFunctionComments(cg, cg.config().modName, unnamedFunctions);
@@ -121,7 +127,8 @@ void genAPIModule(CodeGen& cg, const gir::Name& name, const load::API& api) {
   if (!kept) return;
   APIEntry entry = dropDuplicatedFields(name, std::move(*kept));
   entry = fixAPIStructs(std::move(entry.first), std::move(entry.second));
-  const std::vector<NameClash> clashes = dropClashingMethods(entry.first, entry.second);
+  std::vector<NameClash> clashes = dropClashingFields(entry.first, entry.second);
+  for (NameClash& clash : dropClashingMethods(entry.first, entry.second)) clashes.push_back(std::move(clash));
   cg.submodule(codegen::submoduleLocation(entry.first, entry.second), [&] {
     for (const NameClash& clash : clashes) genNameClashComment(cg, clash);
     const std::string owner = std::string(entryKind(entry.second)) + " " + entry.first.name;
@@ -142,7 +149,7 @@ void genAPI(CodeGen& cg, const gir::Name& name, const load::API& api) {
     void operator()(const load::APIInterface& i) const { genInterface(cg, name, i.value); }
     void operator()(const load::APIObject& o) const { genObject(cg, name, o.value); }
     void operator()(const load::APIStruct& s) const {
-      if (!ignoreStruct(name, s.value)) genStruct(cg, name, s.value);
+      if (!marshal::ignoreStruct(name, s.value)) genStruct(cg, name, s.value);
     }
     void operator()(const load::APIUnion& u) const { genUnion(cg, name, u.value); }
   };

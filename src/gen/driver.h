@@ -26,22 +26,23 @@ FixedAPIs fixedAPIs(const codegen::APIMap& loaded, const codegen::APIMap& main);
 bool isRuntimeProvided(const gir::Name& name);
 
 // Writes the top module's import and re-export of Data.GI.Base, then, with
-// the fixed loaded APIs in place of the loaded ones, generates every fixed
-// main entry in ascending name order into its submodule; an entry whose
-// Haskell name an earlier one has (entryNameClashes) leaves only a comment,
-// in the earlier one's module. The comments of the namespace's functions left
-// out for want of a name (`unnamedFunctions`) go into its Functions module. A
-// generation error that an entry's generator lets escape ends the walk and is
-// passed on.
+// the fixed loaded APIs in place of the loaded ones and the callbacks they
+// leave out known (leftOutCallbacks), generates every fixed main entry in
+// ascending name order into its submodule; an entry whose Haskell name an
+// earlier one has (entryNameClashes) leaves only a comment, in the earlier
+// one's module. The comments of the namespace's functions left out for want
+// of a name (`unnamedFunctions`) go into its Functions module. A generation
+// error that an entry's generator lets escape ends the walk and is passed on.
 void genModule(codegen::CodeGen& cg, const codegen::APIMap& apis,
                const std::vector<gir::Unnamed>& unnamedFunctions = {});
 
 // One step of the walk: runtime-provided types, ignored structs and moved
 // functions skipped, moved methods and duplicated flags members dropped,
-// struct field callbacks typed, methods whose Haskell name an earlier method
-// has left out with a comment (dropClashingMethods), the items its parse left
-// out for want of a name commented (genUnnamedComment), and the entry
-// generated inside the submodule of its kind.
+// struct field callbacks typed, fields and methods whose Haskell name an
+// earlier field or method has left out with a comment (dropClashingFields,
+// dropClashingMethods), the items its parse left out for want of a name
+// commented (genUnnamedComment), and the entry generated inside the submodule
+// of its kind.
 void genAPIModule(codegen::CodeGen& cg, const gir::Name& name, const load::API& api);
 
 // The generator of the entry's kind, run in the current module; an ignored

@@ -6,6 +6,7 @@
 #include "codegen/symbol_naming.h"
 #include "gen/fixups.h"
 #include "gen/types/method.h"
+#include "gen/types/struct_fields.h"
 #include "util/text.h"
 
 namespace corvane::gen {
@@ -84,6 +85,31 @@ std::vector<NameClash> dropClashingMethods(const gir::Name& owner, load::API& ap
     }
   }
   *methods = std::move(kept);
+  return clashes;
+}
+
+std::vector<NameClash> dropClashingFields(const gir::Name& owner, load::API& api) {
+  std::vector<NameClash> clashes;
+  std::vector<gir::Field>* fields = nullptr;
+  if (auto* s = std::get_if<load::APIStruct>(&api.v)) fields = &s->value.structFields;
+  if (auto* u = std::get_if<load::APIUnion>(&api.v)) fields = &u->value.unionFields;
+  if (!fields) return clashes;
+  const std::string prefix = "field " + codegen::upperName(owner) + ":";
+  std::map<std::string, std::string> first;  // each label's field, as the comment names it
+  std::vector<gir::Field> kept;
+  for (gir::Field& field : *fields) {
+    if (fieldHasAccessors(field)) {
+      std::string label = fieldNames(owner, field).label;
+      std::string described = prefix + field.fieldName;
+      const auto [it, inserted] = first.try_emplace(label, described);
+      if (!inserted) {
+        clashes.push_back(NameClash{std::move(label), it->second, std::move(described)});
+        continue;
+      }
+    }
+    kept.push_back(std::move(field));
+  }
+  *fields = std::move(kept);
   return clashes;
 }
 

@@ -1,8 +1,9 @@
 // GIR names that the generated code would turn into one Haskell name ("FooBar"
 // and "foo_bar", "type_name" and "typeName"), which GHC refuses to see
 // declared twice in a module or exported twice from the namespace's module.
-// The namespace driver generates the first entry or method of each Haskell
-// name in its order, and a comment naming both in place of every later one.
+// The namespace driver generates the first entry, method or field of each
+// Haskell name in its order, and a comment naming both in place of every
+// later one.
 #pragma once
 
 #include <optional>
@@ -21,7 +22,7 @@ const char* entryKind(const load::API& api);
 
 // What a clash leaves out, and the earlier entry or method that keeps the
 // Haskell name, each as the comment names it ("record foo_bar",
-// "method FooBar::get_x").
+// "method FooBar::get_x", "field FooBar:x").
 struct NameClash {
   std::string haskellName;
   std::string kept;
@@ -50,6 +51,12 @@ std::vector<std::optional<EntryClash>> entryNameClashes(
 // wrapper would have the Haskell name of an earlier method of the entry;
 // returns the clashes in the order of the methods.
 std::vector<NameClash> dropClashingMethods(const gir::Name& owner, load::API& api);
+
+// Leaves out every field of a struct or union entry that would have the
+// attribute label (and so the accessors and attribute information) of an
+// earlier field of the entry; fields that get no accessors take no label.
+// Returns the clashes in the order of the fields.
+std::vector<NameClash> dropClashingFields(const gir::Name& owner, load::API& api);
 
 // The comment that a clash leaves in place of what it leaves out.
 void genNameClashComment(codegen::CodeGen& cg, const NameClash& clash);

@@ -3,14 +3,9 @@
 #include <string>
 
 #include "codegen/symbol_naming.h"
-#include "util/text.h"
+#include "marshal/type_queries.h"
 
 namespace corvane::gen {
-
-bool ignoreStruct(const gir::Name& name, const gir::Struct& s) {
-  if (s.gtypeStructFor || util::endsWith(name.name, "Private")) return !s.structForceVisible;
-  return false;
-}
 
 gir::Name fieldCallbackName(const gir::Name& structName, std::string_view fieldName) {
   return gir::Name{structName.namespace_,
@@ -20,7 +15,7 @@ gir::Name fieldCallbackName(const gir::Name& structName, std::string_view fieldN
 std::vector<APIEntry> extractCallbacksInStruct(const gir::Name& name, const load::API& api) {
   std::vector<APIEntry> callbacks;
   const auto* s = api.as<load::APIStruct>();
-  if (!s || ignoreStruct(name, s->value)) return callbacks;
+  if (!s || marshal::ignoreStruct(name, s->value)) return callbacks;
   for (const gir::Field& field : s->value.structFields)
     if (field.fieldCallback)
       callbacks.emplace_back(fieldCallbackName(name, field.fieldName), load::APICallback{*field.fieldCallback});

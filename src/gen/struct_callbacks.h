@@ -1,6 +1,7 @@
-// Which structs get no generated code, and the callbacks that structs declare
-// inline in their fields, which become callback entries of their own named
-// after the struct and the field. All pure.
+// The callbacks that structs declare inline in their fields, which become
+// callback entries of their own named after the struct and the field (none
+// for the structs that get no generated code, marshal::ignoreStruct). All
+// pure.
 #pragma once
 
 #include <string_view>
@@ -12,10 +13,6 @@
 #include "load/api.h"
 
 namespace corvane::gen {
-
-// A class or interface structure (gtypeStructFor set) or a struct whose name
-// (not its namespace) ends in "Private", unless forced visible.
-bool ignoreStruct(const gir::Name& name, const gir::Struct& s);
 
 // The name of the callback entry made from field `fieldName` of the struct
 // `structName`: the struct's namespace; its name, the field name in upper

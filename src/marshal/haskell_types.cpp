@@ -59,10 +59,25 @@ TypeRep commonBasicType(BasicType b) {
   util::terror(std::string("commonBasicType: no common type for ") + gir::basicTypeName(b));
 }
 
-// A callback whose c:types have no sound reading has no module entries to
-// refer to.
-const load::API& usableAPI(const load::API& api) {
-  if (const auto* cb = api.as<load::APICallback>()) requireCTypesRead(cb->value.cbCallable);
+// The entry `name` names, which must be generated: a callback whose c:types
+// have no sound reading, a callback that the walk leaves out and a struct
+// that gets no module have nothing to refer to, so what refers to them is
+// left out too.
+const load::API& usableAPI(const CodeGen& cg, const load::API& api, const gir::Name& name) {
+  const auto quoted = [](const gir::Name& n) { return "\u201c" + n.namespace_ + "." + n.name + "\u201d"; };
+  if (const auto* cb = api.as<load::APICallback>()) {
+    requireCTypesRead(cb->value.cbCallable);
+    if (const std::string* reason = cg.leftOutReason(name))
+      CodeGen::notImplementedError("Callback " + quoted(name) + " is not generated (" + *reason + ")");
+  }
+  if (const auto* s = api.as<load::APIStruct>(); s && ignoreStruct(name, s->value)) {
+    if (const auto& owner = s->value.gtypeStructFor) {
+      CodeGen::notImplementedError("Struct " + quoted(name) + " is not generated, as the class structure of " +
+                                   quoted(*owner));
+    }
+    CodeGen::notImplementedError("Struct " + quoted(name) +
+                                 " is not generated, as its name ends in \u201cPrivate\u201d");
+  }
   return api;
 }
 
@@ -74,7 +89,7 @@ std::string callbackCTypeName(CodeGen& cg, const gir::Name& n) {
 TypeRep closureHaskellType(CodeGen& cg, const gir::TGClosure& c) {
   if (c.closureType) {
     if (const auto* iface = (*c.closureType)->as<gir::TInterface>()) {
-      const load::API& api = usableAPI(cg.getAPI(**c.closureType));
+      const load::API& api = usableAPI(cg, cg.getAPI(**c.closureType), iface->name);
       if (api.is<load::APICallback>()) return con("GClosure", {con0(callbackCTypeName(cg, iface->name))});
     }
   }
@@ -82,14 +97,14 @@ TypeRep closureHaskellType(CodeGen& cg, const gir::TGClosure& c) {
 }
 
 TypeRep interfaceHaskellType(CodeGen& cg, const gir::Type& t, const gir::Name& n) {
-  const load::API& api = usableAPI(cg.getAPI(t));
+  const load::API& api = usableAPI(cg, cg.getAPI(t), n);
   const std::string q = codegen::qualifiedAPI(cg, api, n);
   if (api.is<load::APIFlags>()) return con("[]", {con0(q)});
   return con0(q);
 }
 
 TypeRep interfaceForeignType(CodeGen& cg, const gir::Type& t, const gir::Name& n) {
-  const load::API& api = usableAPI(cg.getAPI(t));
+  const load::API& api = usableAPI(cg, cg.getAPI(t), n);
   if (api.is<load::APICallback>()) return codegen::funptr(con0(callbackCTypeName(cg, n)));
   if (const auto* e = api.as<load::APIEnum>()) return foreignEnumType(e->value);
   if (const auto* f = api.as<load::APIFlags>()) return foreignEnumType(f->value.enumeration);
@@ -228,7 +243,7 @@ TypeRep isoHaskellType(CodeGen& cg, const gir::Type& t) {
   if (const auto* c = t.as<gir::TGClosure>(); c && !c->closureType) return con("GClosure", {con0("()")});
   if (const auto* iface = t.as<gir::TInterface>()) {
     const load::API* api = cg.findAPI(t);
-    if (const auto* cb = usableAPI(*api).as<load::APICallback>()) {
+    if (const auto* cb = usableAPI(cg, *api, iface->name).as<load::APICallback>()) {
       const std::string q = codegen::qualifiedAPI(cg, *api, iface->name);
       if (callableHasClosures(cb->value.cbCallable)) return con0(codegen::callbackHTypeWithClosures(q));
       return con0(q);

@@ -3,7 +3,9 @@
 // values passed without conversion. The results are compared structurally by
 // the conversion rules, so the constructor structure is part of the contract.
 // Interface types are looked up in the loaded APIs (an unknown name ends the
-// run) and referenced through qualified names, which records imports.
+// run) and referenced through qualified names, which records imports; a
+// reference to a struct that gets no module (ignoreStruct), or to a callback
+// whose types are not generated, is a generation error naming it.
 #pragma once
 
 #include <cstdint>

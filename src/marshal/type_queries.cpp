@@ -109,4 +109,9 @@ std::optional<std::string> elementMap(const gir::Type& t, const std::string& len
   return std::move(answer->second);
 }
 
+bool ignoreStruct(const gir::Name& name, const gir::Struct& s) {
+  if (s.gtypeStructFor || util::endsWith(name.name, "Private")) return !s.structForceVisible;
+  return false;
+}
+
 }  // namespace corvane::marshal

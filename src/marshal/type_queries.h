@@ -1,8 +1,8 @@
 // Questions generators ask about a GIR type before writing code for it:
 // whether its Haskell value holds a managed pointer, whether it names a
 // callback, whether a callable carries closures, how a caller-allocated value
-// is allocated, and what the elements of a container are and which runtime
-// function maps over them.
+// is allocated, what the elements of a container are and which runtime
+// function maps over them, and which structs get no generated code.
 #pragma once
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include "codegen/code_gen.h"
 #include "gir/basic_types.h"
 #include "gir/callable.h"
+#include "gir/struct.h"
 #include "marshal/conversion.h"
 
 namespace corvane::marshal {
@@ -47,5 +48,10 @@ const gir::Type* listElementType(const gir::Type& t);
 int64_t structOrUnionSize(const load::API* api);
 // Whether the entry is a boxed struct or union; false for any other entry.
 bool structOrUnionIsBoxed(const load::API* api);
+
+// A class or interface structure (gtypeStructFor set) or a struct whose name
+// (not its namespace) ends in "Private", unless forced visible: no module is
+// written for it, so nothing may refer to it.
+bool ignoreStruct(const gir::Name& name, const gir::Struct& s);
 
 }  // namespace corvane::marshal

@@ -53,6 +53,7 @@
 #include "gen/types/signal.h"
 #include "gen/types/struct_fields.h"
 #include "gir/repository.h"
+#include "marshal/type_queries.h"
 #include "setup/binding.h"
 #include "util/text.h"
 #include "util/unicode.h"
@@ -323,7 +324,7 @@ void Sweep::indexModel() {
     if (const auto* u = api.as<load::APIUnion>()) methods(u->value.unionMethods);
     if (const auto* o = api.as<load::APIObject>()) methods(o->value.objMethods);
     if (const auto* i = api.as<load::APIInterface>()) methods(i->value.ifMethods);
-    if (const auto* s = api.as<load::APIStruct>(); s && !gen::ignoreStruct(name, s->value)) {
+    if (const auto* s = api.as<load::APIStruct>(); s && !marshal::ignoreStruct(name, s->value)) {
       for (const gir::Field& f : s->value.structFields) {
         if (!f.fieldCallback) continue;
         const std::string hs = "C_" + codegen::upperName(gen::fieldCallbackName(name, f.fieldName));

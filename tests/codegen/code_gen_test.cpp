@@ -274,6 +274,39 @@ TEST_F(CodeGenTest, SubmodulesInParallelRefuseCodeOutsideASubmodule) {
   EXPECT_THROW(cg.submodulesInParallel(2, [](CodeGen& c, size_t) { c.line("lost"); }), corvane::util::FatalError);
 }
 
+// The entries known as left out hold for the action alone, on its nested
+// runs and on the workers it starts; trials give their values in order and
+// leave nothing behind.
+TEST_F(CodeGenTest, LeftOutEntriesReachTheWorkersOfTheAction) {
+  const LeftOutEntries leftOut{{nm("Gtk", "Gone"), "why"}};
+  const auto reason = [](const CodeGen& c) {
+    const std::string* r = c.leftOutReason(nm("Gtk", "Gone"));
+    return r ? *r : "(none)";
+  };
+  EXPECT_EQ(reason(cg), "(none)");
+  setenv("CORVANE_JOBS", "4", 1);
+  cg.withLeftOutEntries(leftOut, [&] {
+    EXPECT_EQ(cg.leftOutReason(nm("Gtk", "Widget")), nullptr);
+    cg.group([&] { EXPECT_EQ(reason(cg), "why"); });
+    const std::vector<std::string> seen =
+        cg.trialsInParallel(20, [&](CodeGen& w, size_t i) {
+          w.line("dropped");
+          return std::to_string(i) + reason(w);
+        });
+    ASSERT_EQ(seen.size(), 20u);
+    EXPECT_EQ(seen.front(), "0why");
+    EXPECT_EQ(seen.back(), "19why");
+    cg.submodulesInParallel(3, [&](CodeGen& w, size_t i) {
+      w.submodule(toModulePath("M" + std::to_string(i)), [&] { w.line(reason(w)); });
+    });
+  });
+  unsetenv("CORVANE_JOBS");
+  EXPECT_EQ(reason(cg), "(none)");
+  EXPECT_EQ(m().submodules.at("M2")->moduleCode, code({line("why")}));
+  // The group alone: nothing of the trials.
+  EXPECT_EQ(m().moduleCode, code({T::Group{code({})}, line("")}));
+}
+
 TEST(ChildModules, MergeRules) {
   ModuleInfo p = emptyModule(toModulePath("P"));
   p.moduleCode = code({line("p")});

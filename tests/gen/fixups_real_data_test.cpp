@@ -10,6 +10,7 @@
 #include "gen/moved_items.h"
 #include "gen/struct_callbacks.h"
 #include "load/loading.h"
+#include "marshal/type_queries.h"
 
 namespace corvane::gen {
 namespace {
@@ -139,7 +140,7 @@ TEST(InstalledNamespaceFixups, MovedItemsAndFieldCallbacks) {
 
   // A class structure is ignored and yields no callbacks.
   const Name objectClass{"GObject", "ObjectClass"};
-  EXPECT_TRUE(ignoreStruct(objectClass, fixedEntry<load::APIStruct>("GObject", "ObjectClass")));
+  EXPECT_TRUE(marshal::ignoreStruct(objectClass, fixedEntry<load::APIStruct>("GObject", "ObjectClass")));
   EXPECT_TRUE(extractCallbacksInStruct(objectClass, gio().fixed.at(objectClass)).empty());
 }
 

@@ -48,8 +48,8 @@ TEST(NameSafety, MacroNamesAndSymbolsBecomeHaskellNames) {
   EXPECT_TRUE(has(functions, "    result <- fz_get\n"));
 }
 
-// The first of two entries or methods with one Haskell name is generated,
-// the later leaves a comment naming both.
+// The first of two entries, fields or methods with one Haskell name is
+// generated, the later leaves a comment naming both.
 TEST(NameSafety, TheLaterOfTwoNamesIsLeftOut) {
   const ModuleInfo top = corvanenamesTree();
   std::vector<std::string> modules;
@@ -62,11 +62,17 @@ TEST(NameSafety, TheLaterOfTwoNamesIsLeftOut) {
   const std::string record = moduleText(top, "Structs.FooBar");
   EXPECT_TRUE(has(record, "-- XXX Skipping record foo_bar: its Haskell name FooBar is that of record FooBar\n\n"
                           "-- XXX Skipping callback Foo_bar: its Haskell name FooBar is that of record FooBar\n\n"
+                          "-- XXX Skipping field FooBar:X: its Haskell name x is that of field FooBar:x\n\n"
                           "-- XXX Skipping method FooBar::getX: its Haskell name fooBarGetX is that of method "
                           "FooBar::get_x\n\n"
                           "-- | Memory-managed wrapper type.\nnewtype FooBar = FooBar (SP.ManagedPtr FooBar)\n"))
       << record;
   EXPECT_EQ(count(record, "newtype FooBar "), 1u);
+  // The field x keeps its accessors, attribute information and label.
+  for (const char* once : {"\ngetFooBarX ::", "\nsetFooBarX ::", "\ndata FooBarXFieldInfo\n", "\nfooBar_x ::",
+                           "'(\"x\", FooBarXFieldInfo)"})
+    EXPECT_EQ(count(record, once), 1u) << once;
+  EXPECT_TRUE(has(record, "type AttrLabel FooBarXFieldInfo = \"x\"\n"));
   EXPECT_EQ(count(record, "\nfooBarGetX ::"), 1u);
   EXPECT_TRUE(has(record, "foreign import ccall \"corvanenames_foo_bar_get_x\""));
   EXPECT_FALSE(has(record, "corvanenames_foo_bar_getx"));

@@ -9,31 +9,7 @@ namespace {
 
 using namespace testing;
 
-// ---- Ignored structs and field callbacks ------------------------------------------------
-
-TEST(IgnoreStruct, ClassStructsAndPrivateStructsUnlessForcedVisible) {
-  struct Case {
-    Name name;
-    bool classStruct;
-    bool ignored;
-  };
-  const std::vector<Case> cases = {
-      {{"Gtk", "WidgetClass"}, true, true},
-      {{"Gtk", "WidgetPrivate"}, false, true},
-      {{"Gtk", "Private"}, false, true},
-      {{"Gtk", "WidgetPrivateData"}, false, false},
-      {{"Gtk", "Widgetprivate"}, false, false},
-      {{"Private", "Foo"}, false, false},
-      {{"Gtk", "Requisition"}, false, false},
-  };
-  for (const auto& c : cases) {
-    gir::Struct s = structRecord();
-    if (c.classStruct) s.gtypeStructFor = Name{"Gtk", "Widget"};
-    EXPECT_EQ(ignoreStruct(c.name, s), c.ignored) << c.name.name;
-    s.structForceVisible = true;
-    EXPECT_FALSE(ignoreStruct(c.name, s)) << c.name.name << " forced visible";
-  }
-}
+// ---- Field callbacks ----------------------------------------------------------------------
 
 TEST(FieldCallbackName, JoinsStructFieldAndSuffix) {
   const std::vector<std::pair<std::string, std::string>> cases = {

@@ -45,6 +45,14 @@ inline gir::Arg arg(std::string cname, gir::Type type, gir::Direction direction 
       callerAllocates,  false,           transfer};
 }
 
+// A class structure of Test.Widget, forced visible or not.
+inline load::API classStruct(bool forceVisible) {
+  gir::Struct s = structAPI(std::nullopt).as<load::APIStruct>()->value;
+  s.gtypeStructFor = nm("Test", "Widget");
+  s.structForceVisible = forceVisible;
+  return load::APIStruct{std::move(s)};
+}
+
 inline load::API callbackWith(std::vector<gir::Arg> args, bool throws = false) {
   gir::Callback cb{};
   cb.cbCallable.args = std::move(args);
@@ -110,6 +118,9 @@ inline codegen::APIMap marshalAPIs() {
       {nm("Test", "Rect"), sizedStruct(false, 16)},
       {nm("Test", "Opaque"), sizedStruct(false, 0)},
       {nm("Test", "OpaqueBoxed"), sizedStruct(true, 0)},
+      {nm("Test", "WidgetClass"), classStruct(false)},
+      {nm("Test", "ShownClass"), classStruct(true)},
+      {nm("Test", "WidgetPrivate"), sizedStruct(false, 8)},
       {nm("Test", "BoxedUnion"), sizedUnion(true, 24)},
       {nm("Test", "PlainUnion"), sizedUnion(false, 16)},
       {nm("Test", "OpaqueUnion"), sizedUnion(false, 0)},

@@ -46,6 +46,10 @@ const char* const knownErrors[] = {
     "Bad introspection data: '",
     "Bad introspection data: `",
     "Bad introspection data: Element type in container \"",
+    // A struct that gets no module (a class structure, as no overrides make
+    // one visible here) or a callback left out.
+    "Not implemented: Struct \u201c",
+    "Not implemented: Callback \u201c",
 };
 
 // The pointer levels of a foreign type: Ptr, FunPtr and CString each count

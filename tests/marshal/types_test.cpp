@@ -137,6 +137,59 @@ TEST_F(MarshalTest, TypeStructureAndEffects) {
             std::string::npos);
 }
 
+// A reference to a struct that gets no module, or to a callback left out,
+// is a generation error naming it, raised before any import is recorded; a
+// class structure forced visible is referred to as any struct.
+TEST_F(MarshalTest, ReferencesToWhatIsNotGenerated) {
+  const std::string classText =
+      "Not implemented: Struct \u201cTest.WidgetClass\u201d is not generated, as the class structure of "
+      "\u201cTest.Widget\u201d";
+  const std::string privateText =
+      "Not implemented: Struct \u201cTest.WidgetPrivate\u201d is not generated, as its name ends in "
+      "\u201cPrivate\u201d";
+  const std::string callbackText =
+      "Not implemented: Callback \u201cTest.Callback\u201d is not generated (Bad introspection data: why)";
+  CodeGen quiet{cfg, toModulePath("Test.Objects.Button")};
+  EXPECT_EQ(cgErrorText([&] { haskellType(quiet, iface("WidgetClass")); }), classText);
+  EXPECT_EQ(cgErrorText([&] { foreignType(quiet, glist(iface("WidgetClass"))); }), classText);
+  EXPECT_EQ(cgErrorText([&] { isoHaskellType(quiet, cArray(false, 2, -1, iface("WidgetPrivate"))); }), privateText);
+  const corvane::codegen::LeftOutEntries leftOut{{nm("Test", "Callback"), "Bad introspection data: why"}};
+  quiet.withLeftOutEntries(leftOut, [&] {
+    EXPECT_EQ(cgErrorText([&] { foreignType(quiet, iface("Callback")); }), callbackText);
+    EXPECT_EQ(cgErrorText([&] { haskellType(quiet, iface("Callback")); }), callbackText);
+    EXPECT_EQ(cgErrorText([&] { isoHaskellType(quiet, iface("Callback")); }), callbackText);
+    EXPECT_EQ(cgErrorText([&] { haskellType(quiet, gir::TGClosure{iface("Callback")}); }), callbackText);
+    EXPECT_EQ(typeShow(foreignType(quiet, iface("DataCallback"))), "FunPtr Test.Callbacks.C_DataCallback");
+  });
+  EXPECT_EQ(quiet.module().qualifiedImports, std::set<ModulePath>{toModulePath("Test.Callbacks")});
+  EXPECT_EQ(typeShow(foreignType(quiet, iface("Callback"))), "FunPtr Test.Callbacks.C_Callback");
+  EXPECT_EQ(typeShow(foreignType(quiet, iface("ShownClass"))), "Ptr Test.ShownClass.ShownClass");
+}
+
+TEST(IgnoreStruct, ClassStructsAndPrivateStructsUnlessForcedVisible) {
+  struct Case {
+    gir::Name name;
+    bool classStruct;
+    bool ignored;
+  };
+  const std::vector<Case> cases = {
+      {{"Gtk", "WidgetClass"}, true, true},
+      {{"Gtk", "WidgetPrivate"}, false, true},
+      {{"Gtk", "Private"}, false, true},
+      {{"Gtk", "WidgetPrivateData"}, false, false},
+      {{"Gtk", "Widgetprivate"}, false, false},
+      {{"Private", "Foo"}, false, false},
+      {{"Gtk", "Requisition"}, false, false},
+  };
+  for (const auto& c : cases) {
+    gir::Struct s = structAPI(std::nullopt).as<corvane::load::APIStruct>()->value;
+    if (c.classStruct) s.gtypeStructFor = gir::Name{"Gtk", "Widget"};
+    EXPECT_EQ(ignoreStruct(c.name, s), c.ignored) << c.name.name;
+    s.structForceVisible = true;
+    EXPECT_FALSE(ignoreStruct(c.name, s)) << c.name.name << " forced visible";
+  }
+}
+
 TEST_F(MarshalTest, TypeQueries) {
   EXPECT_EQ(typeAllocInfo(cg, gir::TGValue{}), (TypeAlloc{"SP.callocBytes 24", 24}));
   EXPECT_EQ(typeAllocInfo(cg, iface("Boxed")), (TypeAlloc{"SP.callocBoxedBytes 32", 32}));

@@ -93,6 +93,8 @@ void genCallbackBody(CodeGen& cg, const gir::Name& name, const gir::Callback& ca
   genWrapperFunction(cg, x, fixed, x, WrapperForm::Callback);
 }
 
+constexpr const char* kSkippedReturn = "Callbacks skipping return unsupported";
+
 }  // namespace
 
 void genCallback(CodeGen& cg, const gir::Name& name, const gir::Callback& callback) {
@@ -104,7 +106,7 @@ void genCallback(CodeGen& cg, const gir::Name& name, const gir::Callback& callba
   if (fixed.skipReturn) {
     cg.group([&] {
       cg.commentLine("XXX Skipping callback " + x);
-      cg.line(blockCommentText("Callbacks skipping return unsupported :\n" + util::ppShow(name) + "\n" + dump) +
+      cg.line(blockCommentText(std::string(kSkippedReturn) + " :\n" + util::ppShow(name) + "\n" + dump) +
               "-}");
     });
     return;
@@ -115,6 +117,17 @@ void genCallback(CodeGen& cg, const gir::Name& name, const gir::Callback& callba
         cg.printCGError(e);
       },
       [&] { genCallbackBody(cg, name, callback, fixed); });
+}
+
+std::optional<std::string> callbackGenerationError(CodeGen& cg, const gir::Name& name,
+                                                   const gir::Callback& callback) {
+  const gir::Callable fixed = fixupCallerAllocates(callback.cbCallable);
+  if (fixed.skipReturn) return kSkippedReturn;
+  return cg.handleCGExc([](const codegen::CGError& e) { return std::optional<std::string>(codegen::cgErrorText(e)); },
+                        [&] {
+                          genCallbackBody(cg, name, callback, fixed);
+                          return std::optional<std::string>();
+                        });
 }
 
 }  // namespace corvane::gen

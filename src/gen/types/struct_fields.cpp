@@ -6,7 +6,6 @@
 #include "codegen/symbol_naming.h"
 #include "codegen/type_rep.h"
 #include "doc/haddock.h"
-#include "gen/struct_callbacks.h"
 #include "gen/types/attribute_list.h"
 #include "gen/types/field_attr_info.h"
 #include "gen/types/overloaded_doc.h"
@@ -15,6 +14,7 @@
 #include "marshal/h_to_f.h"
 #include "marshal/haskell_types.h"
 #include "marshal/nullability.h"
+#include "marshal/type_queries.h"
 #include "util/text.h"
 
 namespace corvane::gen {
@@ -106,21 +106,18 @@ void genFieldClearer(CodeGen& cg, const FieldContext& fc, const std::string& nul
   cg.indent([&] { cg.line("poke (ptr `plusPtr` " + fc.offset + ") (" + nullValue + " :: " + foreign + ")"); });
 }
 
-// The field's accessors and attribute information; nothing for a field that
-// is not visible, whose type is private, that is a bit field (no byte offset
-// holds it alone) or whose offset is unknown.
+// The field's accessors and attribute information; nothing for a field
+// without accessors.
 std::optional<AttrListEntry> genStructField(CodeGen& cg, const gir::Name& owner, const std::string& valueName,
                                             const gir::Field& field) {
-  if (!field.fieldVisible || field.fieldBits || field.fieldOffsetUnknown || namesPrivateType(field.fieldType)) {
-    return std::nullopt;
-  }
+  if (!fieldHasAccessors(field)) return std::nullopt;
   const FieldNames names = fieldNames(owner, field);
   return cg.group([&] {
     if (field.fieldCTypeError) CodeGen::badIntroError(*field.fieldCTypeError);
     if (field.fieldType.is<gir::TInterface>()) {
       const load::API& api = cg.getAPI(field.fieldType);
       const auto* s = api.as<load::APIStruct>();
-      if (s && ignoreStruct(field.fieldType.as<gir::TInterface>()->name, s->value)) {
+      if (s && marshal::ignoreStruct(field.fieldType.as<gir::TInterface>()->name, s->value)) {
         CodeGen::notImplementedError("Field type is an unsupported struct type");
       }
     }
@@ -145,6 +142,10 @@ std::optional<AttrListEntry> genStructField(CodeGen& cg, const gir::Name& owner,
 }
 
 }  // namespace
+
+bool fieldHasAccessors(const gir::Field& field) {
+  return field.fieldVisible && !field.fieldBits && !field.fieldOffsetUnknown && !namesPrivateType(field.fieldType);
+}
 
 bool fieldIsEmbedded(CodeGen& cg, const gir::Type& type, const std::optional<bool>& isPointer) {
   // GValue and GClosure are records too, though their types are the

@@ -21,6 +21,11 @@ namespace corvane::gen {
 // embedded.
 bool fieldIsEmbedded(codegen::CodeGen& cg, const gir::Type& type, const std::optional<bool>& isPointer);
 
+// Whether the field gets accessors (or a comment saying why not): it is
+// visible, no bit field (no byte offset holds it alone), its offset is known
+// and its type is not private.
+bool fieldHasAccessors(const gir::Field& field);
+
 // The names shared by a field's accessors and its attribute information.
 struct FieldNames {
   std::string typeName;  // of the struct or union
