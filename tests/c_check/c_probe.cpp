@@ -138,13 +138,22 @@ std::vector<std::string> girCIncludes(const std::string& girPath) {
   return out;
 }
 
-Headers namespaceHeaders(const std::string& girPath, const std::vector<std::string>& packages) {
+Headers namespaceHeaders(const std::string& girPath, const std::vector<std::string>& girPackages,
+                         const HeaderChanges& changes) {
   Headers h;
-  h.includes = girCIncludes(girPath);
+  h.defines = changes.defines;
+  for (const std::string& i : girCIncludes(girPath))
+    if (std::find(changes.dropIncludes.begin(), changes.dropIncludes.end(), i) == changes.dropIncludes.end())
+      h.includes.push_back(i);
+  h.includes.insert(h.includes.end(), changes.includes.begin(), changes.includes.end());
   if (h.includes.empty()) {
-    h.skipReason = "its GIR file names no C header (no c:include)";
+    h.skipReason = "its GIR file names no C header (no c:include), and the test adds none";
     return h;
   }
+  for (const std::string& f : changes.folders) h.cflags.push_back("-I" + f);
+  std::vector<std::string> packages = girPackages;
+  for (const std::string& p : changes.packages)
+    if (std::find(packages.begin(), packages.end(), p) == packages.end()) packages.push_back(p);
   if (packages.empty()) return h;
   std::vector<std::string> args{"--cflags"};
   args.insert(args.end(), packages.begin(), packages.end());
@@ -155,7 +164,7 @@ Headers namespaceHeaders(const std::string& girPath, const std::vector<std::stri
     h.skipReason = "pkg-config --cflags" + pkgs + " failed: " + r.standardError;
     return h;
   }
-  h.cflags = words(r.standardOutput);
+  for (const std::string& w : words(r.standardOutput)) h.cflags.push_back(w);
   return h;
 }
 

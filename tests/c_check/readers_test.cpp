@@ -3,7 +3,13 @@
 // memory. A reader that misread a form would let the sweep pass over it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
 #include "c_check/c_decls.h"
+#include "c_check/c_probe.h"
 #include "c_check/haskell_code.h"
 #include "c_check/shapes.h"
 
@@ -71,6 +77,34 @@ TEST(CCheckReaders, ForeignTypesAgainstCTypes) {
        }) {
     EXPECT_EQ(mismatch(hsShape(parseHsType(c.haskell)), d.parse(c.c)).empty(), c.agree) << c.haskell << " / " << c.c;
   }
+}
+
+// The headers the probes include: the GIR's c:includes less those the test
+// leaves out, then the test's own; a GIR that names none is swept with the
+// test's headers, and skipped without them.
+TEST(CCheckReaders, HeadersOfTheGirAndOfTheTest) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "c_check_headers";
+  std::filesystem::create_directories(dir);
+  auto gir = [&](const std::string& name, const std::string& includes) {
+    std::ofstream(dir / name) << "<repository>" << includes << "<namespace name=\"X\"/></repository>\n";
+    return (dir / name).string();
+  };
+  const std::string named = gir("Named-1.0.gir", "<c:include name=\"config-needing.h\"/><c:include name=\"x.h\"/>");
+  const std::string none = gir("None-1.0.gir", "");
+
+  Headers h = namespaceHeaders(named, {},
+                               {.defines = {"X_UNSTABLE"},
+                                .includes = {"x-part.h", "x-other.h"},
+                                .dropIncludes = {"config-needing.h"},
+                                .folders = {"/opt/x/include"}});
+  EXPECT_EQ(h.skipReason, "");
+  EXPECT_EQ(h.includes, (std::vector<std::string>{"x.h", "x-part.h", "x-other.h"}));
+  EXPECT_EQ(h.defines, std::vector<std::string>{"X_UNSTABLE"});
+  EXPECT_EQ(h.cflags, std::vector<std::string>{"-I/opt/x/include"});
+
+  EXPECT_EQ(namespaceHeaders(none, {}, {.includes = {"x.h"}}).includes, std::vector<std::string>{"x.h"});
+  EXPECT_NE(namespaceHeaders(none, {}).skipReason, "");
+  EXPECT_NE(namespaceHeaders(named, {}, {.dropIncludes = {"config-needing.h", "x.h"}}).skipReason, "");
 }
 
 TEST(CCheckReaders, ModuleFormsThatTouchMemory) {
