@@ -16,8 +16,9 @@
 //   folders and packages that headerAdditions names;
 // - calls: every foreign import's arity and the class and width of each
 //   argument and result (void, 8 to 64-bit integer, float, double, pointer,
-//   and the pointer depth where both sides show it) are compared with the
-//   prototype in clang's AST dump of the headers, and the pointer depth of
+//   and the pointer depth where both sides show it; an enum as wide as
+//   gcc's sizeof makes it) are compared with the prototype in clang's AST
+//   dump of the headers, and the pointer depth of
 //   pointer fields with the field's C type; callback C types with the
 //   C typedef of the callback (or the type of the struct field holding it);
 //   signal handler C types with what g_signal_query reports.
@@ -878,10 +879,17 @@ std::string Sweep::run(const Headers& headers) {
   readModules(tree_);
   planLayout();
   for (const auto& [hs, expr] : fieldCallbackExpr_) fieldCallbackVar_[hs] = typeofVariable(expr);
-  const DeclResult decls = runDeclProbe(dir_, headers, typeofs_);
+  DeclResult decls = runDeclProbe(dir_, headers, typeofs_);
   if (!decls.headerError.empty()) return decls.headerError;
+  // The widths of the enums the declarations name, as gcc gives them.
+  std::map<std::string, size_t> enumQuestions;
+  for (const auto& [name, cType] : decls.decls.enumTypes()) enumQuestions[name] = ask(cType);
   const LayoutResult layout = runLayoutProbe(dir_, headers, questions_);
   if (!layout.headerError.empty()) return layout.headerError;
+  std::map<std::string, int64_t> enumSizes;
+  for (const auto& [name, question] : enumQuestions)
+    if (layout.answers[question].error.empty()) enumSizes[name] = layout.answers[question].size;
+  decls.decls.setEnumSizes(std::move(enumSizes));
   checkLayout(layout, decls);
   checkCalls(decls);
   checkSignals();
