@@ -24,8 +24,9 @@
 //   signal handler C types with what g_signal_query reports.
 // A line that touches memory in a form the reader does not know fails too.
 // Each disagreement is one failure line naming the namespace, the record
-// field or symbol, what Haskell says and what C says. Symbols that no header
-// declares, and types whose signals cannot be queried, are listed, not
+// field or symbol, what Haskell says and what C says. Symbols and types
+// that no header declares (and the fields and field callbacks of such
+// types), and types whose signals cannot be queried, are listed, not
 // failed. The known exceptions below (what no GIR shows) are listed with
 // their reason; an exception that no longer fails is a failure, so that the
 // list stays exact.
@@ -813,8 +814,12 @@ void Sweep::checkCalls(const DeclResult& d) {
         const std::string var = "corvane_probe_" + std::to_string(it->second);
         const std::optional<Shape> t = d.decls.variable(var);
         if (!t) {
-          fail(Check::Call, cb.name,
-               cb.name + ": C rejects the field " + fieldCallbackExpr_[cb.name] + ": " + d.rejected[it->second]);
+          const std::string text =
+              cb.name + ": C rejects the field " + fieldCallbackExpr_[cb.name] + ": " + d.rejected[it->second];
+          if (undeclaredType(d.rejected[it->second]))
+            notes.push_back(text);
+          else
+            fail(Check::Call, cb.name, text);
           continue;
         }
         const Shape f = t->kind == Kind::Pointer ? t->pointee.at(0) : *t;

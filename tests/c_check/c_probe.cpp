@@ -47,8 +47,10 @@ std::string includeLines(const Headers& headers) {
   return out;
 }
 
-// The errors the compiler gave for lines of `file`, by line; an error
-// elsewhere (in a header) goes to `elsewhere`.
+// The errors the compiler gave for lines of `file`, by line (all of a
+// line's, in order: clang's first can be a consequence of the second, as
+// "expected expression" of an undeclared type); an error elsewhere (in a
+// header) goes to `elsewhere`.
 std::map<int, std::string> errorsByLine(const std::string& stderrText, const std::string& file,
                                         std::string& elsewhere) {
   std::map<int, std::string> out;
@@ -60,7 +62,8 @@ std::map<int, std::string> errorsByLine(const std::string& stderrText, const std
     const size_t at = line.find(prefix);
     if (at == 0 || (at != std::string::npos && line[at - 1] == '/')) {
       const int n = std::atoi(line.c_str() + at + prefix.size());
-      out.emplace(n, line.substr(err + 9));
+      std::string& message = out[n];
+      message += (message.empty() ? "" : "; ") + line.substr(err + 9);
     } else if (elsewhere.empty()) {
       elsewhere = line;
     }
