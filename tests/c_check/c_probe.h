@@ -2,8 +2,9 @@
 // program built by gcc that prints sizes, offsets and field classes), its
 // declarations (clang's AST dump of a file that includes the headers), and
 // the signals that g_signal_query reports for its types. Each probe is
-// written into a working folder and compiled once; a probe whose source has
-// not changed since its output was saved is not compiled again.
+// written into a working folder and compiled once; a probe whose source and
+// compiler command (with the headers' flags) have not changed since its
+// output was saved, nor the headers it read, is not compiled again.
 #pragma once
 
 #include <cstdint>
