@@ -139,7 +139,7 @@ const std::vector<HeaderAddition>& headerAdditions() {
                      "gegl-audio-fragment.h", "gegl-paramspecs.h", "gegl-buffer-swap.h", "gegl-buffer-backend.h",
                      "gegl-graph-debug.h", "gegl-lookup.h", "opencl/gegl-cl-init.h"}},
        "gegl.h leaves out the plugin API (tile backends, handlers and sources) and the metadata, audio fragment, "
-       "parameter spec, buffer swap, graph debugging, lookup and OpenCL functions that the GIR describes"},
+       "GeglParamSpec, buffer swap, graph debugging, lookup and OpenCL functions that the GIR describes"},
 
       // The GIR names the header, but no package whose flags find it.
       {"AccountsService", {.packages = {"accountsservice"}}, "the GIR names no package for act/act.h"},
