@@ -10,20 +10,23 @@
 //   fields but whose code writes none) is compared with a program built by
 //   gcc with the namespace's headers (offsetof, sizeof,
 //   __builtin_classify_type): its c:includes, the pkg-config flags of its
-//   packages and of those of the namespaces it includes, and where a GIR's
-//   c:includes leave out headers of what it describes, the ones
-//   headerAdditions names;
+//   packages and of those of the namespaces it includes (under the installed
+//   name where packageRenames gives one), and where a GIR names too few
+//   headers, none, or no package whose flags find them, the headers, macros,
+//   folders and packages that headerAdditions names;
 // - calls: every foreign import's arity and the class and width of each
 //   argument and result (void, 8 to 64-bit integer, float, double, pointer,
-//   and the pointer depth where both sides show it) are compared with the
-//   prototype in clang's AST dump of the headers, and the pointer depth of
+//   and the pointer depth where both sides show it; an enum as wide as
+//   gcc's sizeof makes it) are compared with the prototype in clang's AST
+//   dump of the headers, and the pointer depth of
 //   pointer fields with the field's C type; callback C types with the
 //   C typedef of the callback (or the type of the struct field holding it);
 //   signal handler C types with what g_signal_query reports.
 // A line that touches memory in a form the reader does not know fails too.
 // Each disagreement is one failure line naming the namespace, the record
-// field or symbol, what Haskell says and what C says. Symbols that no header
-// declares, and types whose signals cannot be queried, are listed, not
+// field or symbol, what Haskell says and what C says. Symbols and types
+// that no header declares (and the fields and field callbacks of such
+// types), and types whose signals cannot be queried, are listed, not
 // failed. The known exceptions below (what no GIR shows) are listed with
 // their reason; an exception that no longer fails is a failure, so that the
 // list stays exact.
@@ -103,33 +106,218 @@ const std::vector<KnownException>& knownExceptions() {
   return list;
 }
 
-// Headers beyond a namespace's c:includes, where those leave out part of
-// what its GIR describes.
+// What the test changes in a namespace's headers: headers beyond its
+// c:includes where those leave out part of what its GIR describes (or where
+// its GIR names none), the macros they need, the folders and pkg-config
+// packages that find them, and c:includes that no installed file matches.
 struct HeaderAddition {
   std::string ns;  // a namespace, or a namespace and version ("Gtk-4.0")
-  std::vector<std::string> defines;
-  std::vector<std::string> includes;
-  std::vector<std::string> packages;  // pkg-config packages for their flags
+  HeaderChanges changes;
   std::string reason;
 };
 
 const std::vector<HeaderAddition>& headerAdditions() {
+  // Each library's umbrella header where it has one, else all of its headers.
   static const std::vector<HeaderAddition> list = {
-      {"GLib", {}, {"glib-unix.h", "glib/gstdio.h", "glib-object.h"}, {"gobject-2.0"},
+      {"GLib", {.includes = {"glib-unix.h", "glib/gstdio.h", "glib-object.h"}, .packages = {"gobject-2.0"}},
        "the GIR describes the functions of glib-unix.h and glib/gstdio.h and the boxed types that glib-object.h "
        "registers (g_*_get_type)"},
-      {"Gio", {"G_SETTINGS_ENABLE_BACKEND"}, {"gio/gsettingsbackend.h", "gio/gnetworking.h"}, {},
+      {"Gio", {.defines = {"G_SETTINGS_ENABLE_BACKEND"}, .includes = {"gio/gsettingsbackend.h", "gio/gnetworking.h"}},
        "the GIR describes the settings backend API and g_networking_init, whose headers gio/gio.h leaves out"},
-      {"Atspi", {}, {"atspi/atspi-device.h", "atspi/atspi-device-legacy.h", "atspi/atspi-device-x11.h"}, {},
+      {"Atspi", {.includes = {"atspi/atspi-device.h", "atspi/atspi-device-legacy.h", "atspi/atspi-device-x11.h"}},
        "the GIR describes the AtspiDevice types, whose headers atspi/atspi.h leaves out"},
-      {"Gtk-4.0", {}, {"gtk/gtkunixprint.h"}, {"gtk4-unix-print"},
+      {"Gtk-4.0", {.includes = {"gtk/gtkunixprint.h"}, .packages = {"gtk4-unix-print"}},
        "the GIR of Gtk 4.0 describes the Unix printing API of gtk/gtkunixprint.h"},
-      {"HarfBuzz", {}, {"hb-ot.h", "hb-aat.h", "hb-glib.h", "hb-ft.h"}, {"freetype2"},
+      {"HarfBuzz", {.includes = {"hb-ot.h", "hb-aat.h", "hb-glib.h", "hb-ft.h"}, .packages = {"freetype2"}},
        "hb-gobject.h, the GIR's only c:include, leaves out the OpenType, AAT, GLib and FreeType headers whose "
        "functions and types the GIR describes"},
-      {"GdkPixbuf", {"GDK_PIXBUF_ENABLE_BACKEND"}, {}, {},
+      {"GdkPixbuf", {.defines = {"GDK_PIXBUF_ENABLE_BACKEND"}},
        "the loader-module records the GIR describes (PixbufFormat, PixbufModule, PixbufModulePattern) are defined "
        "only for GDK_PIXBUF_ENABLE_BACKEND"},
+      {"FPrint", {.includes = {"fp-image-device.h"}}, "fprint.h leaves out fp-image-device.h"},
+      {"Gegl",
+       {.includes = {"gegl-plugin.h", "gegl-metadatastore.h", "gegl-metadatahash.h", "gegl-metadata.h",
+                     "gegl-audio-fragment.h", "gegl-paramspecs.h", "gegl-buffer-swap.h", "gegl-buffer-backend.h",
+                     "gegl-graph-debug.h", "gegl-lookup.h", "opencl/gegl-cl-init.h"}},
+       "gegl.h leaves out the plugin API (tile backends, handlers and sources) and the metadata, audio fragment, "
+       "GeglParamSpec, buffer swap, graph debugging, lookup and OpenCL functions that the GIR describes"},
+
+      // The GIR names the header, but no package whose flags find it.
+      {"AccountsService", {.packages = {"accountsservice"}}, "the GIR names no package for act/act.h"},
+      {"Anjuta", {.packages = {"libanjuta-3.0"}}, "the GIR names no package for libanjuta/libanjuta.h"},
+      {"AyatanaAppIndicator3", {.packages = {"ayatana-appindicator3-0.1"}},
+       "the GIR names no package for libayatana-appindicator/app-indicator.h"},
+      {"AyatanaIdo3",
+       {.includes = {"libayatana-ido/idoswitchmenuitem.h", "libayatana-ido/idotimeline.h"},
+        .packages = {"libayatana-ido3-0.4"}},
+       "the GIR names only gtk+-3.0, not the package of libayatana-ido/libayatana-ido.h, which leaves out the "
+       "switch menu item and the timeline the GIR describes"},
+      {"Gda",
+       {.includes = {"libgda/thread-wrapper/gda-thread-wrapper.h", "libgda/gda-server-provider-extra.h",
+                     "libgda/gda-blob-op.h", "libgda/gda-repetitive-statement.h", "libgda/gda-data-model-extra.h",
+                     "libgda/gda-statement-extra.h", "libgda/gda-data-model-private.h"},
+        .packages = {"libgda-5.0"}},
+       "the GIR names no package for libgda/libgda.h, which leaves out the thread wrapper, the blob operations and "
+       "the provider and data model helpers that the GIR describes"},
+      {"Grl",
+       {.defines = {"GRILO_COMPILATION"}, .includes = {"grl-value-helper.h", "grl-range-value.h"},
+        .packages = {"grilo-0.3"}},
+       "the GIR names no package for grilo.h, which leaves out grl-value-helper.h and grl-range-value.h; those "
+       "refuse to be included but from grilo.h unless GRILO_COMPILATION is defined"},
+      {"GrlNet", {.packages = {"grilo-net-0.3"}}, "the GIR names no package for net/grl-net.h"},
+      {"GrlPls", {.packages = {"grilo-pls-0.3"}}, "the GIR names no package for pls/grl-pls.h"},
+      {"Gsf", {.includes = {"gsf/gsf-input-iochannel.h"}, .packages = {"libgsf-1"}},
+       "the GIR names no package for gsf/gsf.h, which leaves out gsf/gsf-input-iochannel.h"},
+      {"OsmGpsMap", {.packages = {"osmgpsmap-1.0"}}, "the GIR names no package for osm-gps-map.h"},
+      {"UPowerGlib", {.packages = {"upower-glib"}}, "the GIR names no package for upower.h"},
+      {"Babl", {.includes = {"babl-introspect.h"}, .folders = {"/usr/include/babl-0.1/babl"}},
+       "the GIR's c:include babl.h is in the babl folder of the package's include folder, and leaves out "
+       "babl-introspect.h"},
+      {"GXPS", {.folders = {"/usr/include/libgxps"}, .packages = {"libgxps"}},
+       "the GIR names no package, and its c:include gxps.h is in the folder libgxps, which the package's flags "
+       "leave out"},
+      {"Gepub",
+       {.includes = {"gepub-archive.h", "gepub-text-chunk.h", "gepub-doc.h"},
+        .dropIncludes = {"gepub.h"},
+        .packages = {"libgepub-0.7"}},
+       "the GIR names no package, and its c:include gepub.h includes config.h, a header of the library's own build "
+       "that is not installed: the headers it includes stand in for it (gepub-widget.h, of the Widget the GIR "
+       "describes, is not installed)"},
+
+      // The headers refuse to compile unless told that their API may change.
+      {"Gck", {.defines = {"GCK_API_SUBJECT_TO_CHANGE"}}, "gck/gck.h requires GCK_API_SUBJECT_TO_CHANGE"},
+      {"Gcr",
+       {.defines = {"GCR_API_SUBJECT_TO_CHANGE", "GCR_COMPILATION"},
+        .includes = {"gcr/gcr-import-interaction.h", "gcr/gcr-fingerprint.h"}},
+       "gcr/gcr-base.h requires GCR_API_SUBJECT_TO_CHANGE, and leaves out the import interaction and fingerprint "
+       "functions the GIR describes, whose headers refuse to be included but from it unless GCR_COMPILATION is "
+       "defined"},
+      {"GcrUi", {.defines = {"GCR_API_SUBJECT_TO_CHANGE"}}, "ui/gcr-ui.h requires GCR_API_SUBJECT_TO_CHANGE"},
+      {"Goa", {.defines = {"GOA_API_IS_SUBJECT_TO_CHANGE"}, .includes = {"goa/goaenumtypes.h"}},
+       "goa/goa.h requires GOA_API_IS_SUBJECT_TO_CHANGE, and leaves out goa/goaenumtypes.h"},
+      {"ICalGLib", {.defines = {"LIBICAL_GLIB_UNSTABLE_API"}},
+       "libical-glib/libical-glib.h requires LIBICAL_GLIB_UNSTABLE_API"},
+      {"PolkitAgent", {.defines = {"POLKIT_AGENT_I_KNOW_API_IS_SUBJECT_TO_CHANGE"}},
+       "polkitagent/polkitagent.h requires POLKIT_AGENT_I_KNOW_API_IS_SUBJECT_TO_CHANGE"},
+      {"Wnck", {.defines = {"WNCK_I_KNOW_THIS_IS_UNSTABLE"}},
+       "libwnck/libwnck.h requires WNCK_I_KNOW_THIS_IS_UNSTABLE"},
+
+      // The GIR names no header at all (no c:include).
+      {"BlockDev", {.includes = {"blockdev/blockdev.h"}},
+       "the GIR names no header; blockdev/blockdev.h needs blockdev/utils.h (libblockdev-utils-dev), and the "
+       "plugins' functions are declared in the headers of the plugins' own packages"},
+      {"CudaGst", {.includes = {"gst/cuda/cuda-gst.h"}, .packages = {"gstreamer-cuda-1.0"}},
+       "the GIR names no header; gst/cuda/cuda-gst.h declares its functions (it needs CUDA's cuda.h and cudaGL.h)"},
+      {"DBus", {.includes = {"dbus/dbus.h"}}, "the GIR names no header"},
+      {"DBusGLib", {.includes = {"dbus/dbus-glib.h"}}, "the GIR names no header"},
+      {"EvinceDocument",
+       {.defines = {"EVINCE_COMPILATION"}, .includes = {"evince-document.h", "libdocument/ev-portal.h"}},
+       "the GIR names no header; it describes ev_should_use_portal of libdocument/ev-portal.h, which refuses to be "
+       "included unless EVINCE_COMPILATION is defined"},
+      {"EvinceView",
+       {.defines = {"EVINCE_COMPILATION"}, .includes = {"evince-view.h", "libview/ev-view-presentation.h"}},
+       "the GIR names no header; evince-view.h leaves out libview/ev-view-presentation.h, which refuses to be "
+       "included but from it unless EVINCE_COMPILATION is defined"},
+      {"GDesktopEnums", {.includes = {"gdesktop-enums.h"}, .packages = {"gsettings-desktop-schemas"}},
+       "the GIR names no header and no package"},
+      {"GL", {.includes = {"GL/gl.h"}, .packages = {"gl"}}, "the GIR names no header and no package"},
+      {"GUPnPIgd",
+       {.includes = {"libgupnp-igd/gupnp-simple-igd.h", "libgupnp-igd/gupnp-simple-igd-thread.h"},
+        .packages = {"gupnp-igd-1.0"}},
+       "the GIR names no header, and as its package gupnp-1.0, not the library's own gupnp-igd-1.0"},
+      {"Gkbd",
+       {.includes = {"libgnomekbd/gkbd-configuration.h", "libgnomekbd/gkbd-desktop-config.h",
+                     "libgnomekbd/gkbd-indicator-config.h", "libgnomekbd/gkbd-indicator.h",
+                     "libgnomekbd/gkbd-keyboard-config.h", "libgnomekbd/gkbd-keyboard-drawing.h",
+                     "libgnomekbd/gkbd-status.h", "libgnomekbd/gkbd-util.h"},
+        .packages = {"libgnomekbd", "libgnomekbdui"}},
+       "the GIR names no header and no package"},
+      {"GnomeDesktop",
+       {.defines = {"GNOME_DESKTOP_USE_UNSTABLE_API"},
+        .includes = {"libgnome-desktop/gnome-desktop-thumbnail.h", "libgnome-desktop/gnome-desktop-version.h",
+                     "libgnome-desktop/gnome-idle-monitor.h", "libgnome-desktop/gnome-languages.h",
+                     "libgnome-desktop/gnome-pnp-ids.h", "libgnome-desktop/gnome-systemd.h",
+                     "libgnome-desktop/gnome-wall-clock.h", "libgnome-desktop/gnome-xkb-info.h"}},
+       "the GIR names no header; they require GNOME_DESKTOP_USE_UNSTABLE_API"},
+      {"Gom", {.includes = {"gom/gom.h"}, .packages = {"gom-1.0"}}, "the GIR names no header and no package"},
+      {"GstBadAudio",
+       {.includes = {"gst/audio/gstnonstreamaudiodecoder.h", "gst/audio/gstplanaraudioadapter.h"}},
+       "the GIR names no header"},
+      {"Keybinder", {.includes = {"keybinder.h"}, .packages = {"keybinder-3.0"}},
+       "the GIR names no header and no package"},
+      {"Malcontent", {.includes = {"libmalcontent/malcontent.h"}}, "the GIR names no header"},
+      {"Modulemd", {.includes = {"modulemd.h"}, .packages = {"modulemd-2.0"}},
+       "the GIR names no header and no package"},
+      {"MyPaint",
+       {.includes = {"mypaint-brush.h", "mypaint-brush-settings.h", "mypaint-surface.h", "mypaint-tiled-surface.h",
+                     "mypaint-fixed-tiled-surface.h", "mypaint-rectangle.h", "mypaint-mapping.h",
+                     "mypaint-symmetry.h", "glib/mypaint-brush.h"},
+        .packages = {"libmypaint"}},
+       "the GIR names no header, and as its package only glib-2.0"},
+      {"NM",
+       {.defines = {"NETWORKMANAGER_COMPILATION"},
+        .includes = {"NetworkManager.h", "nm-secret-agent-old.h", "nm-vpn-plugin-old.h",
+                     "nm-setting-ovs-external-ids.h", "nm-setting-ovs-other-config.h"}},
+       "the GIR names no header; NetworkManager.h leaves out the old secret agent and VPN plugin and two OVS "
+       "settings, whose headers refuse to be included but from it unless NETWORKMANAGER_COMPILATION is defined"},
+      {"Nice", {.includes = {"nice.h", "pseudotcp.h"}}, "the GIR names no header; nice.h leaves out pseudotcp.h"},
+      {"OSTree", {.includes = {"ostree.h"}}, "the GIR names no header"},
+      {"Playerctl", {.includes = {"playerctl.h"}, .packages = {"playerctl"}},
+       "the GIR names no header and no package"},
+      {"TotemPlParser", {.includes = {"totem-pl-parser.h", "totem-pl-parser-mini.h"}, .packages = {"totem-plparser"}},
+       "the GIR names no header and no package"},
+      {"Vulkan", {.includes = {"vulkan/vulkan.h"}, .packages = {"vulkan"}}, "the GIR names no header and no package"},
+      {"XApp",
+       {.includes = {"libxapp/xapp-favorites.h", "libxapp/xapp-gtk-window.h", "libxapp/xapp-icon-chooser-dialog.h",
+                     "libxapp/xapp-kbd-layout-controller.h",
+                     "libxapp/xapp-monitor-blanker.h", "libxapp/xapp-preferences-window.h",
+                     "libxapp/xapp-stack-sidebar.h", "libxapp/xapp-status-icon-monitor.h",
+                     "libxapp/xapp-status-icon.h", "libxapp/xapp-statusicon-interface.h",
+                     "libxapp/xapp-style-manager.h", "libxapp/xapp-util.h",
+                     "libxapp/xapp-visibility-group.h"}},
+       "the GIR names no header; libxapp/xapp-icon-chooser-button.h is left out, it includes xapp-enums.h, which "
+       "is not installed"},
+      {"ZBar", {.includes = {"zbar/zbargtk.h"}, .packages = {"zbar", "gtk+-3.0"}},
+       "the GIR names no header and no package; zbar/zbargtk.h comes with libzbargtk-dev"},
+      {"fontconfig", {.includes = {"fontconfig/fontconfig.h"}, .packages = {"fontconfig"}},
+       "the GIR names no header and no package"},
+      {"freetype2", {.includes = {"ft2build.h", "freetype/freetype.h"}, .packages = {"freetype2"}},
+       "the GIR names no header and no package"},
+      {"libxml2", {.includes = {"libxml/tree.h", "libxml/xmlreader.h", "libxml/xmlwriter.h"}},
+       "the GIR names no header"},
+      {"xfixes", {.includes = {"X11/extensions/Xfixes.h"}, .packages = {"xfixes"}},
+       "the GIR names no header and no package"},
+      {"xft", {.includes = {"X11/Xft/Xft.h"}, .packages = {"xft"}}, "the GIR names no header and no package"},
+      {"xlib", {.includes = {"X11/Xlib.h", "X11/Xutil.h"}, .packages = {"x11"}},
+       "the GIR names no header and no package"},
+      {"xrandr", {.includes = {"X11/extensions/Xrandr.h"}, .packages = {"xrandr"}},
+       "the GIR names no header and no package"},
+  };
+  return list;
+}
+
+// pkg-config packages that GIR files name otherwise than the installed
+// library's pkg-config file (of this name in every namespace that names it,
+// its own or one it includes).
+struct PackageRename {
+  std::string girName, installedName, reason;
+};
+
+const std::vector<PackageRename>& packageRenames() {
+  static const std::vector<PackageRename> list = {
+      {"babl-0.1", "babl", "Babl-0.1's GIR names babl-0.1, the library installs babl.pc"},
+      {"fprint", "libfprint-2", "FPrint-2.0's GIR names fprint, the library installs libfprint-2.pc"},
+      {"geocode-glib-1.0", "geocode-glib-2.0",
+       "GeocodeGlib-2.0's GIR names the package of version 1.0, the library installs geocode-glib-2.0.pc"},
+      {"gupnp-1.0", "gupnp-igd-1.0",
+       "GUPnPIgd-1.0's GIR names gupnp-1.0, an older GUPnP's package, the library installs gupnp-igd-1.0.pc"},
+      {"hkl-5.0", "hkl", "Hkl-5.0's GIR names hkl-5.0, the library installs hkl.pc"},
+      {"libnautilus-extension", "libnautilus-extension-4",
+       "Nautilus-4.0's GIR names libnautilus-extension, the library installs libnautilus-extension-4.pc"},
+      {"snapd-glib", "snapd-glib-2", "Snapd-2's GIR names snapd-glib, the library installs snapd-glib-2.pc"},
+      {"libmalcontent", "malcontent-0",
+       "Malcontent-0's GIR names libmalcontent, the library installs malcontent-0.pc"},
+      {"umockdev", "umockdev-1.0", "UMockdev-1.0's GIR names umockdev, the library installs umockdev-1.0.pc"},
   };
   return list;
 }
@@ -627,8 +815,12 @@ void Sweep::checkCalls(const DeclResult& d) {
         const std::string var = "corvane_probe_" + std::to_string(it->second);
         const std::optional<Shape> t = d.decls.variable(var);
         if (!t) {
-          fail(Check::Call, cb.name,
-               cb.name + ": C rejects the field " + fieldCallbackExpr_[cb.name] + ": " + d.rejected[it->second]);
+          const std::string text =
+              cb.name + ": C rejects the field " + fieldCallbackExpr_[cb.name] + ": " + d.rejected[it->second];
+          if (undeclaredType(d.rejected[it->second]))
+            notes.push_back(text);
+          else
+            fail(Check::Call, cb.name, text);
           continue;
         }
         const Shape f = t->kind == Kind::Pointer ? t->pointee.at(0) : *t;
@@ -693,10 +885,17 @@ std::string Sweep::run(const Headers& headers) {
   readModules(tree_);
   planLayout();
   for (const auto& [hs, expr] : fieldCallbackExpr_) fieldCallbackVar_[hs] = typeofVariable(expr);
-  const DeclResult decls = runDeclProbe(dir_, headers, typeofs_);
+  DeclResult decls = runDeclProbe(dir_, headers, typeofs_);
   if (!decls.headerError.empty()) return decls.headerError;
+  // The widths of the enums the declarations name, as gcc gives them.
+  std::map<std::string, size_t> enumQuestions;
+  for (const auto& [name, cType] : decls.decls.enumTypes()) enumQuestions[name] = ask(cType);
   const LayoutResult layout = runLayoutProbe(dir_, headers, questions_);
   if (!layout.headerError.empty()) return layout.headerError;
+  std::map<std::string, int64_t> enumSizes;
+  for (const auto& [name, question] : enumQuestions)
+    if (layout.answers[question].error.empty()) enumSizes[name] = layout.answers[question].size;
+  decls.decls.setEnumSizes(std::move(enumSizes));
   checkLayout(layout, decls);
   checkCalls(decls);
   checkSignals();
@@ -712,26 +911,40 @@ void sweepNamespace(const std::string& ns, const std::string& version) {
       setup::genLoadedBinding(loaded, ns, version, "gi-" + util::toLowerFull(ns), version, false);
   std::vector<std::string> packages = loaded.packages;
   packages.insert(packages.end(), loaded.dependencyPackages.begin(), loaded.dependencyPackages.end());
-  std::sort(packages.begin(), packages.end());
-  packages.erase(std::unique(packages.begin(), packages.end()), packages.end());
+  auto sortUnique = [](std::vector<std::string>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+  };
+  sortUnique(packages);
+  std::vector<std::string> additionNotes;
+  for (std::string& p : packages) {
+    for (const PackageRename& r : packageRenames()) {
+      if (p != r.girName) continue;
+      p = r.installedName;
+      additionNotes.push_back("package " + r.girName + " read as " + r.installedName + " (" + r.reason + ")");
+    }
+  }
+  sortUnique(packages);
   const std::optional<std::string> girPath = gir::findGirFile(ns, version, gir::girSearchPath({}));
   ASSERT_TRUE(girPath) << ns << "-" << version << ": no GIR file";
-  std::vector<const HeaderAddition*> additions;
+  HeaderChanges changes;
   for (const HeaderAddition& a : headerAdditions()) {
     if (a.ns != ns && a.ns != ns + "-" + version) continue;
-    additions.push_back(&a);
-    packages.insert(packages.end(), a.packages.begin(), a.packages.end());
+    const HeaderChanges& c = a.changes;
+    changes.defines.insert(changes.defines.end(), c.defines.begin(), c.defines.end());
+    changes.includes.insert(changes.includes.end(), c.includes.begin(), c.includes.end());
+    changes.dropIncludes.insert(changes.dropIncludes.end(), c.dropIncludes.begin(), c.dropIncludes.end());
+    changes.folders.insert(changes.folders.end(), c.folders.begin(), c.folders.end());
+    changes.packages.insert(changes.packages.end(), c.packages.begin(), c.packages.end());
+    std::string what = "headers changed:";
+    for (const std::string& d : c.defines) what += " #define " + d;
+    for (const std::string& i : c.includes) what += " #include <" + i + ">";
+    for (const std::string& i : c.dropIncludes) what += " without the c:include <" + i + ">";
+    for (const std::string& f : c.folders) what += " -I" + f;
+    for (const std::string& p : c.packages) what += " package " + p;
+    additionNotes.push_back(what + " (" + a.reason + ")");
   }
-  Headers headers = namespaceHeaders(*girPath, packages);
-  std::vector<std::string> additionNotes;
-  for (const HeaderAddition* a : additions) {
-    headers.defines.insert(headers.defines.end(), a->defines.begin(), a->defines.end());
-    headers.includes.insert(headers.includes.end(), a->includes.begin(), a->includes.end());
-    std::string what = "headers added to the c:includes:";
-    for (const std::string& d : a->defines) what += " #define " + d;
-    for (const std::string& i : a->includes) what += " #include <" + i + ">";
-    additionNotes.push_back(what + " (" + a->reason + ")");
-  }
+  const Headers headers = namespaceHeaders(*girPath, packages, changes);
 
   const std::string dir = std::string(CORVANE_TEST_BINARY_DIR) + "/c_check/" + ns + "-" + version;
   Sweep sweep(ns, version, dir, loaded, tree);

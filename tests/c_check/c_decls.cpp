@@ -140,7 +140,7 @@ class TypeReader {
       words.push_back(w);
     }
     if (vector) return unknownShape("vector type \"" + s_ + "\"");
-    if (tag == "enum") return intShape(32);
+    if (tag == "enum") return decls_.enumShape(tagName);
     if (!tag.empty()) return recordShape(tag + " " + tagName);
     auto has = [&](const char* w) {
       int n = 0;
@@ -255,6 +255,30 @@ Shape CDecls::resolveTypedef(const std::string& name, std::set<std::string>& res
   Shape s = parseIn(it->second, resolving);
   resolving.erase(name);
   return s;
+}
+
+Shape CDecls::enumShape(const std::string& name) const {
+  const auto it = enumSizes_.find(name);
+  if (it == enumSizes_.end()) return unknownShape("enum " + name + " of unknown size");
+  return intShape(static_cast<int>(it->second * 8));
+}
+
+std::map<std::string, std::string> CDecls::enumTypes() const {
+  std::map<std::string, std::string> out;
+  auto scan = [&](const std::string& type) {
+    for (size_t at = type.find("enum "); at != std::string::npos; at = type.find("enum ", at + 5)) {
+      if (at > 0 && isIdentChar(type[at - 1])) continue;
+      size_t end = at + 5;
+      while (end < type.size() && isIdentChar(type[end])) ++end;
+      const std::string name = type.substr(at + 5, end - at - 5);
+      if (name.empty()) continue;  // "enum (unnamed at ...)": no name to ask sizeof of
+      const auto t = typedefs_.find(name);
+      out.emplace(name, t != typedefs_.end() && t->second == "enum " + name ? name : "enum " + name);
+    }
+  };
+  for (const auto* m : {&functions_, &typedefs_, &variables_})
+    for (const auto& [_, type] : *m) scan(type);
+  return out;
 }
 
 std::optional<Shape> CDecls::function(const std::string& name) const {

@@ -2,13 +2,17 @@
 // the top level of its AST dump (`clang -fsyntax-only -Xclang -ast-dump`):
 // functions, typedefs and variables with their types as clang prints them,
 // and the shapes of those types with every typedef resolved (x86_64: int 32,
-// long 64 bits; an enum is a 32-bit integer).
+// long 64 bits). An enum is as wide as the compiler makes it (4 bytes, or 8
+// for one whose values need them): the widths come from sizeof answers given
+// to setEnumSizes, and an enum without one is an unknown type.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "c_check/shapes.h"
 
@@ -35,12 +39,21 @@ class CDecls {
   // "void (*)(gpointer, gpointer)", "struct _GValue").
   Shape parse(const std::string& type) const;
 
+  // The enums that the declarations name ("enum X" in a type), each with the
+  // C type that sizeof takes for it: "enum X" for a tag, or the typedef name
+  // X of an enum without a tag (clang prints it as "enum X" too).
+  std::map<std::string, std::string> enumTypes() const;
+  // The sizes in bytes of those enums, by the name enumTypes gives.
+  void setEnumSizes(std::map<std::string, int64_t> sizes) { enumSizes_ = std::move(sizes); }
+
  private:
   friend class TypeReader;
   Shape resolveTypedef(const std::string& name, std::set<std::string>& resolving) const;
   Shape parseIn(const std::string& type, std::set<std::string>& resolving) const;
+  Shape enumShape(const std::string& name) const;
 
   std::map<std::string, std::string> functions_, typedefs_, variables_;
+  std::map<std::string, int64_t> enumSizes_;
 };
 
 }  // namespace corvane::c_check

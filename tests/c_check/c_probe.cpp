@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "util/process.h"
+#include "util/text.h"
 
 namespace corvane::c_check {
 
@@ -47,8 +48,10 @@ std::string includeLines(const Headers& headers) {
   return out;
 }
 
-// The errors the compiler gave for lines of `file`, by line; an error
-// elsewhere (in a header) goes to `elsewhere`.
+// The errors the compiler gave for lines of `file`, by line (all of a
+// line's, in order: clang's first can be a consequence of the second, as
+// "expected expression" of an undeclared type); an error elsewhere (in a
+// header) goes to `elsewhere`.
 std::map<int, std::string> errorsByLine(const std::string& stderrText, const std::string& file,
                                         std::string& elsewhere) {
   std::map<int, std::string> out;
@@ -60,7 +63,8 @@ std::map<int, std::string> errorsByLine(const std::string& stderrText, const std
     const size_t at = line.find(prefix);
     if (at == 0 || (at != std::string::npos && line[at - 1] == '/')) {
       const int n = std::atoi(line.c_str() + at + prefix.size());
-      out.emplace(n, line.substr(err + 9));
+      std::string& message = out[n];
+      message += (message.empty() ? "" : "; ") + line.substr(err + 9);
     } else if (elsewhere.empty()) {
       elsewhere = line;
     }
@@ -69,14 +73,15 @@ std::map<int, std::string> errorsByLine(const std::string& stderrText, const std
 }
 
 // The files a compilation read, from the make rule that -MD -MF wrote, each
-// with its modification time: "<time> <path>" a line.
-std::string dependencyStamps(const fs::path& makeRule) {
+// with its modification time: "<time> <path>" a line. The probe's own source
+// is left out: it is compared by its text, and rewritten by other rounds.
+std::string dependencyStamps(const fs::path& makeRule, const fs::path& source) {
   std::string rule = readFile(makeRule);
   std::string out;
   const size_t colon = rule.find(": ");
   if (colon == std::string::npos) return out;
   for (const std::string& w : words(rule.substr(colon + 2))) {
-    if (w == "\\") continue;
+    if (w == "\\" || fs::path(w) == source) continue;
     std::error_code ec;
     const auto time = fs::last_write_time(w, ec);
     out += std::to_string(ec ? -1 : static_cast<long long>(time.time_since_epoch().count())) + " " + w + "\n";
@@ -99,29 +104,38 @@ bool stampsHold(const std::string& stamps) {
   return true;
 }
 
-// The probe's source kept with its output and the files it read: a run whose
-// source equals the saved one, and whose headers have not changed since,
-// reuses the output.
+// The probe's source kept with its command, its output and the files it
+// read: a run whose source and command equal the saved ones, and whose
+// headers have not changed since, reuses the output. The command is kept
+// without the probe's folder, so that a copy of the folder (as CI's
+// sanitizer build takes) reuses it too.
 struct Cached {
   bool hit = false;
   std::string output;
   std::string errors;
 };
 
-Cached cached(const fs::path& dir, const std::string& name, const std::string& source) {
+std::string commandKey(const fs::path& dir, const std::string& command) {
+  return util::replaceAll(command, dir.string(), "<probe folder>");
+}
+
+Cached cached(const fs::path& dir, const std::string& name, const std::string& source, const std::string& command) {
   const fs::path src = dir / name, out = dir / (name + ".out"), err = dir / (name + ".err"),
-                 deps = dir / (name + ".deps");
-  if (fs::exists(src) && fs::exists(out) && fs::exists(err) && fs::exists(deps) && readFile(src) == source &&
-      stampsHold(readFile(deps)))
+                 deps = dir / (name + ".deps"), cmd = dir / (name + ".cmd");
+  if (fs::exists(src) && fs::exists(out) && fs::exists(err) && fs::exists(deps) && fs::exists(cmd) &&
+      readFile(src) == source && readFile(cmd) == commandKey(dir, command) && stampsHold(readFile(deps)))
     return Cached{true, readFile(out), readFile(err)};
   return Cached{};
 }
 
-void save(const fs::path& dir, const std::string& name, const std::string& source, const std::string& output,
-          const std::string& errors) {
+// Saves under `name` what the compilation of `file`.tmp (its make rule in
+// `file`.d) gave.
+void save(const fs::path& dir, const std::string& name, const std::string& file, const std::string& source,
+          const std::string& command, const std::string& output, const std::string& errors) {
+  writeFile(dir / (name + ".cmd"), commandKey(dir, command));
   writeFile(dir / (name + ".out"), output);
   writeFile(dir / (name + ".err"), errors);
-  writeFile(dir / (name + ".deps"), dependencyStamps(dir / (name + ".d")));
+  writeFile(dir / (name + ".deps"), dependencyStamps(dir / (file + ".d"), dir / (file + ".tmp")));
   writeFile(dir / name, source);  // last: the cache is valid once the source is there
 }
 
@@ -138,13 +152,22 @@ std::vector<std::string> girCIncludes(const std::string& girPath) {
   return out;
 }
 
-Headers namespaceHeaders(const std::string& girPath, const std::vector<std::string>& packages) {
+Headers namespaceHeaders(const std::string& girPath, const std::vector<std::string>& girPackages,
+                         const HeaderChanges& changes) {
   Headers h;
-  h.includes = girCIncludes(girPath);
+  h.defines = changes.defines;
+  for (const std::string& i : girCIncludes(girPath))
+    if (std::find(changes.dropIncludes.begin(), changes.dropIncludes.end(), i) == changes.dropIncludes.end())
+      h.includes.push_back(i);
+  h.includes.insert(h.includes.end(), changes.includes.begin(), changes.includes.end());
   if (h.includes.empty()) {
-    h.skipReason = "its GIR file names no C header (no c:include)";
+    h.skipReason = "its GIR file names no C header (no c:include), and the test adds none";
     return h;
   }
+  for (const std::string& f : changes.folders) h.cflags.push_back("-I" + f);
+  std::vector<std::string> packages = girPackages;
+  for (const std::string& p : changes.packages)
+    if (std::find(packages.begin(), packages.end(), p) == packages.end()) packages.push_back(p);
   if (packages.empty()) return h;
   std::vector<std::string> args{"--cflags"};
   args.insert(args.end(), packages.begin(), packages.end());
@@ -155,7 +178,7 @@ Headers namespaceHeaders(const std::string& girPath, const std::vector<std::stri
     h.skipReason = "pkg-config --cflags" + pkgs + " failed: " + r.standardError;
     return h;
   }
-  h.cflags = words(r.standardOutput);
+  for (const std::string& w : words(r.standardOutput)) h.cflags.push_back(w);
   return h;
 }
 
@@ -182,14 +205,19 @@ LayoutResult runLayoutProbe(const std::string& dirName, const Headers& headers,
       }
     }
     source += "return 0;\n}\n";
-    Cached c = cached(dir, "layout.c", source);
+    std::vector<std::string> args{
+        "-w", "-fdiagnostics-plain-output", "-MD", "-MF", (dir / "layout.c.d").string(), "-x", "c",
+        "-o", (dir / "layout").string()};
+    args.insert(args.end(), headers.cflags.begin(), headers.cflags.end());
+    args.push_back((dir / "layout.c.tmp").string());
+    std::string command = "gcc";
+    for (const std::string& a : args) command += " " + shellQuote(a);
+    // Each round is kept apart, so that a run that drops the same questions
+    // again finds every round's output.
+    const std::string name = round == 0 ? "layout.c" : "layout.c.round" + std::to_string(round);
+    Cached c = cached(dir, name, source, command);
     if (!c.hit) {
       writeFile(dir / "layout.c.tmp", source);
-      std::vector<std::string> args{
-          "-w", "-fdiagnostics-plain-output", "-MD", "-MF", (dir / "layout.c.d").string(), "-x", "c",
-          "-o", (dir / "layout").string()};
-      args.insert(args.end(), headers.cflags.begin(), headers.cflags.end());
-      args.push_back((dir / "layout.c.tmp").string());
       const util::ProcessResult cc = util::runProcess("gcc", args);
       std::string output;
       if (cc.succeeded()) {
@@ -202,7 +230,7 @@ LayoutResult runLayoutProbe(const std::string& dirName, const Headers& headers,
       }
       c.output = output;
       c.errors = cc.succeeded() ? "" : cc.standardError + "\n";
-      save(dir, "layout.c", source, c.output, c.errors);
+      save(dir, name, "layout.c", source, command, c.output, c.errors);
     }
     if (c.errors.empty()) {
       std::istringstream in(c.output);
@@ -250,20 +278,21 @@ DeclResult runDeclProbe(const std::string& dirName, const Headers& headers, cons
   const int firstLine = static_cast<int>(std::count(source.begin(), source.end(), '\n')) + 1;
   for (size_t i = 0; i < typeofs.size(); ++i)
     source += "__typeof__(" + typeofs[i] + ") corvane_probe_" + std::to_string(i) + ";\n";
-  Cached c = cached(dir, "decls.c", source);
+  // Only the top-level declarations of the dump are read; the rest (most of
+  // its size) is dropped before it reaches the test. Every error is
+  // reported (no -ferror-limit), as each rejects its own line.
+  std::string command = "clang -fsyntax-only -Xclang -ast-dump -fno-color-diagnostics -ferror-limit=0 -w -MD -MF " +
+                        shellQuote((dir / "decls.c.d").string()) + " -x c";
+  for (const std::string& f : headers.cflags) command += " " + shellQuote(f);
+  command += " " + shellQuote((dir / "decls.c.tmp").string());
+  command += " | grep -E '^[|`]-(FunctionDecl|TypedefDecl|VarDecl) ' || true";
+  Cached c = cached(dir, "decls.c", source, command);
   if (!c.hit) {
     writeFile(dir / "decls.c.tmp", source);
-    // Only the top-level declarations of the dump are read; the rest (most
-    // of its size) is dropped before it reaches the test.
-    std::string command = "clang -fsyntax-only -Xclang -ast-dump -fno-color-diagnostics -w -MD -MF " +
-                          shellQuote((dir / "decls.c.d").string()) + " -x c";
-    for (const std::string& f : headers.cflags) command += " " + shellQuote(f);
-    command += " " + shellQuote((dir / "decls.c.tmp").string());
-    command += " | grep -E '^[|`]-(FunctionDecl|TypedefDecl|VarDecl) ' || true";
     const util::ProcessResult r = util::runProcess("bash", {"-c", command});
     c.output = r.standardOutput;
     c.errors = r.standardError;
-    save(dir, "decls.c", source, c.output, c.errors);
+    save(dir, "decls.c", "decls.c", source, command, c.output, c.errors);
   }
   std::string elsewhere;
   const std::map<int, std::string> errors = errorsByLine(c.errors, "decls.c.tmp", elsewhere);

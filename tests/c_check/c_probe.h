@@ -2,8 +2,9 @@
 // program built by gcc that prints sizes, offsets and field classes), its
 // declarations (clang's AST dump of a file that includes the headers), and
 // the signals that g_signal_query reports for its types. Each probe is
-// written into a working folder and compiled once; a probe whose source has
-// not changed since its output was saved is not compiled again.
+// written into a working folder and compiled once; a probe whose source and
+// compiler command (with the headers' flags) have not changed since its
+// output was saved, nor the headers it read, is not compiled again.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,8 @@
 namespace corvane::c_check {
 
 // What the probes compile with: the namespace's c:include headers and the
-// flags of its pkg-config packages. `skipReason` is set when they cannot be
-// had.
+// flags of its pkg-config packages, with what the test adds. `skipReason` is
+// set when they cannot be had.
 struct Headers {
   std::vector<std::string> defines;  // macros defined before the includes
   std::vector<std::string> includes;
@@ -29,9 +30,20 @@ struct Headers {
 // The c:include names of a GIR file, in order.
 std::vector<std::string> girCIncludes(const std::string& girPath);
 
-// The headers of a namespace from its GIR file and packages (pkg-config
-// --cflags of all of them).
-Headers namespaceHeaders(const std::string& girPath, const std::vector<std::string>& packages);
+// What the test changes in a namespace's headers where its GIR names too few
+// of them, or names them as no installed file has them.
+struct HeaderChanges {
+  std::vector<std::string> defines = {};       // macros defined before the includes
+  std::vector<std::string> includes = {};      // after the c:includes
+  std::vector<std::string> dropIncludes = {};  // c:includes left out
+  std::vector<std::string> folders = {};       // -I folders, in front of the packages' flags
+  std::vector<std::string> packages = {};      // pkg-config packages beyond the GIR's
+};
+
+// The headers of a namespace from its GIR file, its packages (pkg-config
+// --cflags of all of them) and the test's changes.
+Headers namespaceHeaders(const std::string& girPath, const std::vector<std::string>& packages,
+                         const HeaderChanges& changes = {});
 
 // One question for the layout probe: the size of `cType`, or with a field,
 // its offset, size and class in `cType`.

@@ -3,7 +3,13 @@
 // memory. A reader that misread a form would let the sweep pass over it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
 #include "c_check/c_decls.h"
+#include "c_check/c_probe.h"
 #include "c_check/haskell_code.h"
 #include "c_check/shapes.h"
 
@@ -28,8 +34,15 @@ const char* const kDump =
     "GData **, double)'\n"
     "|-VarDecl 0xc <p.c:4:1, col:60> col:60 invalid corvane_probe_1 'int'\n";
 
+// The declarations of kDump with the size gcc gives its enum.
+CDecls dumpDecls() {
+  CDecls d = CDecls::fromAstDump(kDump);
+  d.setEnumSizes({{"GdkGravity", 4}});
+  return d;
+}
+
 TEST(CCheckReaders, ClangTypesResolvedThroughTypedefs) {
-  const CDecls d = CDecls::fromAstDump(kDump);
+  const CDecls d = dumpDecls();
   EXPECT_EQ(describe(*d.function("g_datalist_clear")), "void (ptr(ptr(record struct _GData)))");
   const Shape strv = *d.function("g_strv_print");
   EXPECT_EQ(describe(strv), "int8 (ptr(ptr(int8)), int32, int64, ...)");
@@ -46,7 +59,7 @@ TEST(CCheckReaders, ClangTypesResolvedThroughTypedefs) {
 }
 
 TEST(CCheckReaders, ForeignTypesAgainstCTypes) {
-  const CDecls d = CDecls::fromAstDump(kDump);
+  const CDecls d = dumpDecls();
   struct Case {
     const char* haskell;
     const char* c;
@@ -71,6 +84,60 @@ TEST(CCheckReaders, ForeignTypesAgainstCTypes) {
        }) {
     EXPECT_EQ(mismatch(hsShape(parseHsType(c.haskell)), d.parse(c.c)).empty(), c.agree) << c.haskell << " / " << c.c;
   }
+}
+
+// An enum is as wide as the compiler makes it: flags with a value of 1 << 44
+// (as QmiDsdSoMask) are 8 bytes in C, and a 32-bit argument in their place
+// is a disagreement.
+TEST(CCheckReaders, EnumsAreAsWideAsTheCompilerMakesThem) {
+  CDecls d = CDecls::fromAstDump(
+      "|-TypedefDecl 0x1 <col:1, col:9> col:9 referenced guint 'unsigned int'\n"
+      "|-TypedefDecl 0x2 <col:1, col:9> col:9 referenced QmiDsdSoMask 'enum QmiDsdSoMask':'QmiDsdSoMask'\n"
+      "|-TypedefDecl 0x3 <col:1, col:9> col:9 referenced Named 'enum _Named':'enum _Named'\n"
+      "|-FunctionDecl 0x4 <a.h:1:1, col:40> col:6 qmi_mask_next 'QmiDsdSoMask (QmiDsdSoMask, Named, enum Tag, "
+      "QmiDsdSoMask *, enum (unnamed at a.h:3:1))' extern\n");
+  // sizeof takes the typedef of an enum without a tag, and the tag otherwise.
+  const std::map<std::string, std::string> expected = {
+      {"QmiDsdSoMask", "QmiDsdSoMask"}, {"_Named", "enum _Named"}, {"Tag", "enum Tag"}};
+  EXPECT_EQ(d.enumTypes(), expected);
+  EXPECT_EQ(d.typedefShape("Named")->kind, Kind::Unknown) << "no size given: no width assumed";
+  d.setEnumSizes({{"QmiDsdSoMask", 8}, {"_Named", 4}, {"Tag", 4}});
+  EXPECT_EQ(describe(*d.function("qmi_mask_next")),
+            "int64 (int64, int32, int32, ptr(int64), unknown type enum (unnamed at a.h:3:1) of unknown size)");
+  const Shape mask = *d.typedefShape("QmiDsdSoMask");
+  EXPECT_FALSE(mismatch(hsShape(parseHsType("CUInt")), mask).empty()) << "a 64-bit enum passed as 32 bits";
+  EXPECT_TRUE(mismatch(hsShape(parseHsType("CULong")), mask).empty());
+  EXPECT_TRUE(mismatch(hsShape(parseHsType("Word64")), mask).empty());
+  EXPECT_FALSE(mismatch(hsShape(parseHsType("Ptr CUInt")), d.parse("QmiDsdSoMask *")).empty());
+  EXPECT_TRUE(mismatch(hsShape(parseHsType("CUInt")), *d.typedefShape("Named")).empty());
+}
+
+// The headers the probes include: the GIR's c:includes less those the test
+// leaves out, then the test's own; a GIR that names none is swept with the
+// test's headers, and skipped without them.
+TEST(CCheckReaders, HeadersOfTheGirAndOfTheTest) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "c_check_headers";
+  std::filesystem::create_directories(dir);
+  auto gir = [&](const std::string& name, const std::string& includes) {
+    std::ofstream(dir / name) << "<repository>" << includes << "<namespace name=\"X\"/></repository>\n";
+    return (dir / name).string();
+  };
+  const std::string named = gir("Named-1.0.gir", "<c:include name=\"config-needing.h\"/><c:include name=\"x.h\"/>");
+  const std::string none = gir("None-1.0.gir", "");
+
+  Headers h = namespaceHeaders(named, {},
+                               {.defines = {"X_UNSTABLE"},
+                                .includes = {"x-part.h", "x-other.h"},
+                                .dropIncludes = {"config-needing.h"},
+                                .folders = {"/opt/x/include"}});
+  EXPECT_EQ(h.skipReason, "");
+  EXPECT_EQ(h.includes, (std::vector<std::string>{"x.h", "x-part.h", "x-other.h"}));
+  EXPECT_EQ(h.defines, std::vector<std::string>{"X_UNSTABLE"});
+  EXPECT_EQ(h.cflags, std::vector<std::string>{"-I/opt/x/include"});
+
+  EXPECT_EQ(namespaceHeaders(none, {}, {.includes = {"x.h"}}).includes, std::vector<std::string>{"x.h"});
+  EXPECT_NE(namespaceHeaders(none, {}).skipReason, "");
+  EXPECT_NE(namespaceHeaders(named, {}, {.dropIncludes = {"config-needing.h", "x.h"}}).skipReason, "");
 }
 
 TEST(CCheckReaders, ModuleFormsThatTouchMemory) {
