@@ -36,6 +36,10 @@ struct Struct {
   // The union and struct members that are not fields (see
   // parseNestedMembers); not part of the textual form.
   std::vector<NestedMember> structNestedMembers = {};
+  // A disguised record whose C type the GIRs hold without a star: its C type
+  // is a typedef of a pointer (GdkAtom), whose level C counts. Set by the
+  // loader; not part of the textual form.
+  bool structCTypeIsPointer = false;
 };
 
 // A "record" element.
