@@ -455,9 +455,12 @@ std::optional<std::string> cTypeMismatch(const codegen::APIMap& apis, const gir:
   }
   for (const gir::Arg& a : adjusted.args) {
     // The wrapper refuses itself, with its own reason, a record passed in and
-    // out through a single pointer and a scalar the caller would allocate.
+    // out through a single pointer, and a scalar or a struct of unknown size
+    // the caller would allocate.
     if (a.direction == Direction::DirectionInout && !a.argCallerAllocates && isRecord(apis, a.argType)) continue;
     if (a.argCallerAllocates && isScalar(apis, a.argType)) continue;
+    const load::API* api = lookup(apis, a.argType);
+    if (a.argCallerAllocates && api && api->is<load::APIStruct>() && knownSize(api) == 0) continue;
     if (auto m = valueMismatch(apis, a.argType, a.argCType, argForeignDepth(apis, a), argumentText(a))) return m;
   }
   if (!adjusted.returnType) return std::nullopt;
