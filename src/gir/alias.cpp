@@ -1,5 +1,7 @@
 #include "gir/alias.h"
 
+#include "gir/c_type.h"
+#include "gir/gir_xml.h"
 #include "gir/type_parsing.h"
 #include "util/errors.h"
 
@@ -32,6 +34,27 @@ AliasMap documentListAliases(const Document& document) {
     aliases.merge(local);
   }
   return aliases;
+}
+
+std::map<std::string, std::string> documentAliasCTypes(const Document& document) {
+  std::map<std::string, std::string> cTypes;
+  for (const ElementPtr& ns : childElemsWithLocalName("namespace", *document.root)) {
+    for (const ElementPtr& alias : childElemsWithLocalName("alias", *ns)) {
+      const auto aliasCType = lookupAttrWithNamespace(GIRXMLNamespace::CGIRNS, xmlLocalName("type"), *alias);
+      const auto types = childElemsWithLocalName("type", *alias);
+      if (!aliasCType || types.size() != 1) continue;
+      const ElementPtr& target = types.front();
+      const auto name = lookupAttr(xmlLocalName("name"), *target);
+      const auto targetCType = lookupAttrWithNamespace(GIRXMLNamespace::CGIRNS, xmlLocalName("type"), *target);
+      if (!name || !targetCType || splitCType(*targetCType).stars == 0) continue;
+      // A named type, not a basic one: those are written without a namespace
+      // and in lower case (gpointer, utf8), names of types start in upper
+      // case or carry their namespace.
+      if (isBasicTypeName(*name)) continue;
+      cTypes.emplace(*aliasCType, *targetCType);
+    }
+  }
+  return cTypes;
 }
 
 }  // namespace corvane::gir

@@ -1,11 +1,15 @@
 #include "gir/enum_flags.h"
 
 #include <algorithm>
+#include <cstdint>
 
 extern "C" int32_t _gi_get_enum_storage_bytes(int64_t minimum, int64_t maximum) {
-  (void)minimum;
-  (void)maximum;
-  return 4;
+  // C gives an enumeration int, or unsigned int when no value is negative,
+  // as long as its values fit; otherwise a 64-bit type.
+  constexpr int64_t kIntMin = INT32_MIN, kIntMax = INT32_MAX, kUIntMax = UINT32_MAX;
+  const bool fitsInt = minimum >= kIntMin && maximum <= kIntMax;
+  const bool fitsUInt = minimum >= 0 && maximum <= kUIntMax;
+  return fitsInt || fitsUInt ? 4 : 8;
 }
 
 namespace corvane::gir {
@@ -22,9 +26,7 @@ EnumerationMember parseMember(const ParseContext& ctx) {
 }
 
 // The storage size from the smallest and largest member value. Without
-// members there is no range; such a type gets 4 bytes like every other (as
-// does every type today, so that members left out for want of a name need
-// not count).
+// members there is no range; such a type gets 4 bytes, as in C.
 int64_t storageBytes(const std::vector<EnumerationMember>& members) {
   if (members.empty()) return 4;
   const auto [lo, hi] = std::minmax_element(

@@ -14,8 +14,9 @@
 #include "util/show.h"
 
 // The storage size in bytes of an enumeration whose member values lie
-// between `minimum` and `maximum`. Exported under this exact symbol for the
-// code that generated bindings link with; always 4.
+// between `minimum` and `maximum`, as C (x86_64, GCC and Clang) gives it: 4
+// when the values fit in an int or an unsigned int, else 8. Exported under
+// this exact symbol for the code that generated bindings link with.
 extern "C" __attribute__((visibility("default"))) int32_t _gi_get_enum_storage_bytes(int64_t minimum,
                                                                                      int64_t maximum);
 

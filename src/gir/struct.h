@@ -39,6 +39,10 @@ struct Struct {
   // The fields and methods left out for want of a name (see gir/unnamed.h);
   // not part of the textual form.
   std::vector<Unnamed> structUnnamed = {};
+  // A disguised record whose C type the GIRs hold without a star: its C type
+  // is a typedef of a pointer (GdkAtom), whose level C counts. Set by the
+  // loader; not part of the textual form.
+  bool structCTypeIsPointer = false;
 };
 
 // A "record" element.

@@ -140,6 +140,8 @@ std::vector<TypeEntry> parseTypeElements(const ParseContext& ctx) {
 
 Type parseType(const ParseContext& ctx) { return singleType(ctx, parseTypeElements(ctx)); }
 
+bool isBasicTypeName(std::string_view name) { return name == "none" || lookupBasicType(name).has_value(); }
+
 std::optional<Type> parseOptionalType(const ParseContext& ctx) { return singleEntry(ctx, parseTypeElements(ctx)); }
 
 std::string parseCType(const ParseContext& ctx) { return getAttrWithNamespace(ctx, GIRXMLNamespace::CGIRNS, "type"); }

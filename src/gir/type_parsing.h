@@ -4,11 +4,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gir/basic_types.h"
 #include "gir/parser.h"
 
 namespace corvane::gir {
+
+// Whether a type name is that of a basic type ("gint", "utf8", "gpointer")
+// or "none".
+bool isBasicTypeName(std::string_view name);
 
 // The single type child of the current element; "none" is an error.
 Type parseType(const ParseContext& ctx);

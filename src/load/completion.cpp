@@ -18,9 +18,19 @@ const Typelib& typelibForSymbols(const TypelibMap& typelibs, const std::string& 
   return *typelib;
 }
 
+// Whether the record's field holds by value what its c:type names.
+bool heldByValue(const RecordCLayouts& layouts, const gir::Name& record, const gir::Field& field) {
+  const auto it = layouts.shapes.find({record.namespace_, record.name});
+  if (it == layouts.shapes.end()) return false;
+  const auto f = it->second.fields.find(field.fieldName);
+  return f != it->second.fields.end() && f->second.cValue;
+}
+
 // Field offsets from the layout; a field the typelib does not list keeps a
-// pending offset that ends the run when read.
-void assignOffsets(std::vector<gir::Field>& fields, const std::map<std::string, FieldInfo>& layout) {
+// pending offset that ends the run when read. A field the typelib lays out as
+// a pointer is one, unless its c:type holds the value itself.
+void assignOffsets(std::vector<gir::Field>& fields, const std::map<std::string, FieldInfo>& layout,
+                   const RecordCLayouts& layouts, const gir::Name& record) {
   for (auto& field : fields) {
     const auto it = layout.find(field.fieldName);
     if (it == layout.end()) {
@@ -28,16 +38,39 @@ void assignOffsets(std::vector<gir::Field>& fields, const std::map<std::string, 
       continue;
     }
     field.fieldOffset = util::Deferred<int64_t>(it->second.fieldInfoOffset);
-    if (it->second.fieldInfoIsPointer) field.fieldIsPointer = true;
+    if (it->second.fieldInfoIsPointer && !heldByValue(layouts, record, field)) field.fieldIsPointer = true;
   }
 }
 
-void addShapes(RecordCShapes& shapes, const gir::Name& name, const std::vector<gir::Field>& fields,
-               const std::vector<gir::NestedMember>& nested) {
+void addShapes(RecordCShapes& shapes, const CTypeValues& values, const gir::Name& name,
+               const std::vector<gir::Field>& fields, const std::vector<gir::NestedMember>& nested) {
   RecordCShape record{{}, nested};
-  for (const auto& field : fields)
-    if (const FieldCShape shape = fieldCShape(field); shape != FieldCShape{}) record.fields[field.fieldName] = shape;
+  for (const auto& field : fields) {
+    FieldCShape shape = fieldCShape(field);
+    // The c:type of a fixed-size array field names its elements.
+    if (field.fieldCType && !field.fieldType.is<gir::TCArray>()) {
+      if (const auto held = cTypeHeldByValue(values, *field.fieldCType))
+        shape.cValue = RecordKey{held->name.namespace_, held->name.name};
+    }
+    if (shape != FieldCShape{}) record.fields[field.fieldName] = shape;
+  }
   if (!record.fields.empty() || !nested.empty()) shapes[{name.namespace_, name.name}] = std::move(record);
+}
+
+// The enumerations and flags types whose values need more than four bytes.
+std::map<RecordKey, std::int64_t> wideEnums(const GIRInfo& main, const std::vector<GIRInfo>& dependencies) {
+  std::map<RecordKey, std::int64_t> wide;
+  const auto add = [&](const GIRInfo& info) {
+    for (const auto& [name, api] : info.girAPIs) {
+      const gir::Enumeration* e = nullptr;
+      if (const auto* en = api.as<APIEnum>()) e = &en->value;
+      if (const auto* fl = api.as<APIFlags>()) e = &fl->value.enumeration;
+      if (e && e->enumStorageBytes != 4) wide.emplace(RecordKey{name.namespace_, name.name}, e->enumStorageBytes);
+    }
+  };
+  add(main);
+  for (const auto& dep : dependencies) add(dep);
+  return wide;
 }
 
 // The C layout of a record the typelib cannot lay out replaces the typelib's
@@ -127,7 +160,7 @@ APIEntry fixStructLayout(const TypelibMap& typelibs, RecordCLayouts& layouts, AP
   s.structIsBoxed = boxed;
   const auto [size, layout] = girStructFieldInfo(name.namespace_, name.name);
   s.structSize = size;
-  assignOffsets(s.structFields, layout);
+  assignOffsets(s.structFields, layout, layouts, name);
   applyBitFieldLayout(s.structFields, s.structSize, girStructBitFieldLayout(name.namespace_, name.name, layouts));
   return entry;
 }
@@ -138,7 +171,7 @@ APIEntry fixUnionLayout(RecordCLayouts& layouts, APIEntry entry) {
   gir::Union& u = api->value;
   const auto [size, layout] = girUnionFieldInfo(entry.first.namespace_, entry.first.name);
   u.unionSize = size;
-  assignOffsets(u.unionFields, layout);
+  assignOffsets(u.unionFields, layout, layouts, entry.first);
   applyBitFieldLayout(u.unionFields, u.unionSize,
                       girUnionBitFieldLayout(entry.first.namespace_, entry.first.name, layouts));
   return entry;
@@ -169,14 +202,15 @@ void applyCompletionPass(GIRInfo& main, std::vector<GIRInfo>& dependencies,
     for (auto& entry : dep.girAPIs) entry = pass(std::move(entry));
 }
 
-RecordCShapes recordCShapes(const GIRInfo& main, const std::vector<GIRInfo>& dependencies) {
+RecordCShapes recordCShapes(const GIRInfo& main, const std::vector<GIRInfo>& dependencies,
+                            const CTypeValues& values) {
   RecordCShapes shapes;
   const auto add = [&](const GIRInfo& info) {
     for (const auto& [name, api] : info.girAPIs) {
       if (const auto* s = api.as<APIStruct>())
-        addShapes(shapes, name, s->value.structFields, s->value.structNestedMembers);
+        addShapes(shapes, values, name, s->value.structFields, s->value.structNestedMembers);
       if (const auto* u = api.as<APIUnion>())
-        addShapes(shapes, name, u->value.unionFields, u->value.unionNestedMembers);
+        addShapes(shapes, values, name, u->value.unionFields, u->value.unionNestedMembers);
     }
   };
   add(main);
@@ -185,8 +219,10 @@ RecordCShapes recordCShapes(const GIRInfo& main, const std::vector<GIRInfo>& dep
 }
 
 void completeLayoutsAndSymbols(const TypelibMap& typelibs, bool verbose, GIRInfo& main,
-                               std::vector<GIRInfo>& dependencies) {
-  RecordCLayouts layouts{recordCShapes(main, dependencies), {}, {}, {}};
+                               std::vector<GIRInfo>& dependencies, std::map<std::string, std::string> aliasCTypes) {
+  const CTypeValues values = cTypeValues(main, dependencies, std::move(aliasCTypes));
+  applyCompletionPass(main, dependencies, [&](APIEntry e) { return readCTypeValues(values, std::move(e)); });
+  RecordCLayouts layouts{recordCShapes(main, dependencies, values), wideEnums(main, dependencies), {}, {}, {}};
   applyCompletionPass(main, dependencies,
                       [&](APIEntry e) { return fixStructLayout(typelibs, layouts, std::move(e)); });
   applyCompletionPass(main, dependencies, [&](APIEntry e) { return fixUnionLayout(layouts, std::move(e)); });
@@ -203,7 +239,7 @@ std::pair<GIRInfo, std::vector<GIRInfo>> fixupGIRInfo(const TypelibMap& typelibs
   };
   applyCompletionPass(main, dependencies,
                       [&](APIEntry e) { return fixInterfacePrerequisites(typelibs, lookup, std::move(e)); });
-  completeLayoutsAndSymbols(typelibs, verbose, main, dependencies);
+  completeLayoutsAndSymbols(typelibs, verbose, main, dependencies, {});
   return {std::move(main), std::move(dependencies)};
 }
 

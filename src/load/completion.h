@@ -12,6 +12,7 @@
 
 #include "gir/basic_types.h"
 #include "load/api.h"
+#include "load/c_type_values.h"
 #include "load/typelib.h"
 
 namespace corvane::load {
@@ -41,8 +42,10 @@ APIEntry fixStructLayout(const TypelibMap& typelibs, RecordCLayouts& layouts, AP
 // Pass 3: a union gets its size and field offsets, as in pass 2.
 APIEntry fixUnionLayout(RecordCLayouts& layouts, APIEntry entry);
 
-// The shapes of the structs and unions of the namespaces.
-RecordCShapes recordCShapes(const GIRInfo& main, const std::vector<GIRInfo>& dependencies);
+// The shapes of the structs and unions of the namespaces, with the types
+// their fields' c:types name by value.
+RecordCShapes recordCShapes(const GIRInfo& main, const std::vector<GIRInfo>& dependencies,
+                            const CTypeValues& values);
 
 // Pass 4: functions and the methods of objects, interfaces, structs and unions
 // learn whether their C symbols resolve in their namespace's typelib; in
@@ -53,9 +56,11 @@ APIEntry fixSymbolResolvability(const TypelibMap& typelibs, bool verbose, APIEnt
 void applyCompletionPass(GIRInfo& main, std::vector<GIRInfo>& dependencies,
                          const std::function<APIEntry(APIEntry)>& pass);
 
-// Passes 2 to 4, in order.
+// The c:type reading of load/c_type_values.h over every entry (with the
+// typedefs of the documents' aliases, gir::documentAliasCTypes), then passes
+// 2 to 4, in order.
 void completeLayoutsAndSymbols(const TypelibMap& typelibs, bool verbose, GIRInfo& main,
-                               std::vector<GIRInfo>& dependencies);
+                               std::vector<GIRInfo>& dependencies, std::map<std::string, std::string> aliasCTypes);
 
 // The whole completion: passes 1 to 4 over the main namespace and then each
 // dependency.

@@ -135,6 +135,7 @@ class Loader {
       }
       return merged;
     });
+    for (const gir::Document* doc : documents) aliasCTypes_.merge(gir::documentAliasCTypes(*doc));
     for (const gir::Document* doc : documents) {
       GIRInfoParse parse = parseGIRDocument(aliases, *doc->root);
       auto ns = selectGIRNamespace(parse);
@@ -226,7 +227,7 @@ class Loader {
     GIRInfo main = std::move(infos.front());
     std::vector<GIRInfo> dependencies(std::make_move_iterator(infos.begin() + 1),
                                       std::make_move_iterator(infos.end()));
-    completeLayoutsAndSymbols(typelibs_, verbose_, main, dependencies);
+    completeLayoutsAndSymbols(typelibs_, verbose_, main, dependencies, std::move(aliasCTypes_));
     return {std::move(main), std::move(dependencies)};
   }
 
@@ -265,6 +266,7 @@ class Loader {
   std::vector<PendingNamespace> namespaces_;  // the main one first
   TypelibMap typelibs_;
   std::map<std::string, std::pair<size_t, size_t>> cTypeIndex_;
+  std::map<std::string, std::string> aliasCTypes_;  // the first document's typedef of a name wins
 };
 
 }  // namespace

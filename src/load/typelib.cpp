@@ -88,17 +88,23 @@ FieldLayout readLayout(const BaseInfo& info, GetSize getSize, GetNFields getNFie
   return {size, std::move(fields)};
 }
 
-// The fields of a struct (or boxed type) or union, in declaration order.
+// The fields of a struct (or boxed type), union or object instance, in
+// declaration order.
 std::vector<BaseInfo> recordFields(GIBaseInfo* info) {
-  const bool isUnion = g_base_info_get_type(info) == GI_INFO_TYPE_UNION;
-  const gint n = isUnion ? g_union_info_get_n_fields(reinterpret_cast<GIUnionInfo*>(info))
-                         : g_struct_info_get_n_fields(reinterpret_cast<GIStructInfo*>(info));
+  const GIInfoType type = g_base_info_get_type(info);
+  const auto count = [&]() -> gint {
+    if (type == GI_INFO_TYPE_UNION) return g_union_info_get_n_fields(reinterpret_cast<GIUnionInfo*>(info));
+    if (type == GI_INFO_TYPE_OBJECT) return g_object_info_get_n_fields(reinterpret_cast<GIObjectInfo*>(info));
+    return g_struct_info_get_n_fields(reinterpret_cast<GIStructInfo*>(info));
+  };
+  const auto field = [&](gint i) -> GIFieldInfo* {
+    if (type == GI_INFO_TYPE_UNION) return g_union_info_get_field(reinterpret_cast<GIUnionInfo*>(info), i);
+    if (type == GI_INFO_TYPE_OBJECT) return g_object_info_get_field(reinterpret_cast<GIObjectInfo*>(info), i);
+    return g_struct_info_get_field(reinterpret_cast<GIStructInfo*>(info), i);
+  };
+  const gint n = count();
   std::vector<BaseInfo> fields;
-  for (gint i = 0; i < n; ++i) {
-    fields.emplace_back(reinterpret_cast<GIBaseInfo*>(
-        isUnion ? g_union_info_get_field(reinterpret_cast<GIUnionInfo*>(info), i)
-                : g_struct_info_get_field(reinterpret_cast<GIStructInfo*>(info), i)));
-  }
+  for (gint i = 0; i < n; ++i) fields.emplace_back(reinterpret_cast<GIBaseInfo*>(field(i)));
   return fields;
 }
 
@@ -198,8 +204,17 @@ class RecordWalk {
 
 const CRecordLayout& recordCLayout(GIBaseInfo* info, RecordCLayouts& layouts);
 
-// A value of the interface type as a member: a struct or union by value, an
-// enum by its storage type; a pointer for a pointer or a callback.
+// The width C gives an enumeration or flags type: the GIR's, where its
+// values need more than the typelib's four bytes.
+CMember enumMember(GIBaseInfo* iface, const RecordCLayouts& layouts) {
+  if (const auto it = layouts.enumBytes.find(recordKey(iface)); it != layouts.enumBytes.end())
+    return CMember{CTypeLayout{it->second, it->second}, std::nullopt, it->second * 8};
+  return scalarMember(g_enum_info_get_storage_type(reinterpret_cast<GIEnumInfo*>(iface)));
+}
+
+// A value of the interface type as a member: a struct or union, or an
+// object's instance structure, by value, an enum by its width in C; a
+// pointer for a pointer or a callback.
 CMember interfaceMember(GIBaseInfo* iface, bool pointer, RecordCLayouts& layouts) {
   if (!iface) return CMember{};
   switch (g_base_info_get_type(iface)) {
@@ -208,12 +223,13 @@ CMember interfaceMember(GIBaseInfo* iface, bool pointer, RecordCLayouts& layouts
     case GI_INFO_TYPE_STRUCT:
     case GI_INFO_TYPE_BOXED:
     case GI_INFO_TYPE_UNION:
+    case GI_INFO_TYPE_OBJECT:
       if (pointer) return pointerMember();
       return CMember{recordCLayout(iface, layouts).record, std::nullopt, 0};
     case GI_INFO_TYPE_ENUM:
     case GI_INFO_TYPE_FLAGS:
       if (pointer) return pointerMember();
-      return scalarMember(g_enum_info_get_storage_type(reinterpret_cast<GIEnumInfo*>(iface)));
+      return enumMember(iface, layouts);
     default:
       if (pointer) return pointerMember();
       return CMember{};
@@ -371,6 +387,20 @@ bool typelibLaysOutPointer(GITypeInfo* type) {
   return scalarLayout(tag) == kPointerLayout;
 }
 
+// Whether the typelib holds the value C holds by value: that very type, not
+// through a pointer.
+bool typelibHoldsByValue(GITypeInfo* t, const RecordKey& held) {
+  if (g_type_info_is_pointer(t) == TRUE || g_type_info_get_tag(t) != GI_TYPE_TAG_INTERFACE) return false;
+  const BaseInfo iface(g_type_info_get_interface(t));
+  return iface && recordKey(iface.get()) == held;
+}
+
+// The type C holds by value, as a member.
+CMember heldValueMember(const RecordKey& held, RecordCLayouts& layouts) {
+  const BaseInfo iface(g_irepository_find_by_name(nullptr, held.first.c_str(), held.second.c_str()));
+  return interfaceMember(iface.get(), false, layouts);
+}
+
 // The members are the typelib's fields, with the GIR's nested members, which
 // the typelib leaves out, at their places; one offset per typelib field.
 const CRecordLayout& recordCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
@@ -382,7 +412,9 @@ const CRecordLayout& recordCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
   for (const auto& field : recordFields(info)) {
     const FieldCShape shape = typelibFieldShape(field.get(), own);
     const BaseInfo type = fieldType(field.get());
-    CMember member = shape.cPointer ? pointerMember() : typeMember(asTypeInfo(type), shape.cBool, layouts);
+    CMember member = shape.cPointer ? pointerMember()
+                     : shape.cValue ? heldValueMember(*shape.cValue, layouts)
+                                    : typeMember(asTypeInfo(type), shape.cBool, layouts);
     member.bits = shape.bits;
     member.named = !fieldName(field.get()).empty();
     members.push_back(member);
@@ -409,15 +441,18 @@ std::int64_t typelibSize(GIBaseInfo* info) {
 
 bool needsCLayout(GIBaseInfo* info, RecordCLayouts& layouts);
 
-// Whether a value of the type holds a record that needs its C layout: the
-// record itself, or a fixed-size C array of them.
-bool holdsCLayoutRecord(GITypeInfo* t, RecordCLayouts& layouts) {
+// Whether a value of the type holds, itself or in a fixed-size C array,
+// what the typelib lays out otherwise than C: a record that needs its C
+// layout, a record whose GIR gives it no fields (the typelib makes it 0
+// bytes; C's size is unknown), or an enumeration wider than the typelib's
+// four bytes.
+bool holdsCLayoutValue(GITypeInfo* t, RecordCLayouts& layouts) {
   if (g_type_info_is_pointer(t) == TRUE) return false;
   const GITypeTag tag = g_type_info_get_tag(t);
   if (tag == GI_TYPE_TAG_ARRAY) {
     if (g_type_info_get_array_type(t) != GI_ARRAY_TYPE_C || g_type_info_get_array_fixed_size(t) <= 0) return false;
     const BaseInfo element(reinterpret_cast<GIBaseInfo*>(g_type_info_get_param_type(t, 0)));
-    return element && holdsCLayoutRecord(asTypeInfo(element), layouts);
+    return element && holdsCLayoutValue(asTypeInfo(element), layouts);
   }
   if (tag != GI_TYPE_TAG_INTERFACE) return false;
   const BaseInfo iface(g_type_info_get_interface(t));
@@ -426,11 +461,15 @@ bool holdsCLayoutRecord(GITypeInfo* t, RecordCLayouts& layouts) {
     case GI_INFO_TYPE_STRUCT:
     case GI_INFO_TYPE_BOXED:
     case GI_INFO_TYPE_UNION:
-      return needsCLayout(iface.get(), layouts);
+      return recordFields(iface.get()).empty() || needsCLayout(iface.get(), layouts);
+    case GI_INFO_TYPE_ENUM:
+    case GI_INFO_TYPE_FLAGS:
+      return layouts.enumBytes.contains(recordKey(iface.get()));
     default:
       return false;
   }
 }
+
 
 // Whether the record's C layout may differ from the typelib's (see
 // girStructBitFieldLayout).
@@ -445,7 +484,8 @@ bool needsCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
     const FieldCShape shape = typelibFieldShape(field.get(), own);
     const BaseInfo type = fieldType(field.get());
     needs = shape.bits || shape.cBool || (shape.cPointer && !typelibLaysOutPointer(asTypeInfo(type))) ||
-            holdsCLayoutRecord(asTypeInfo(type), layouts);
+            (shape.cValue && !typelibHoldsByValue(asTypeInfo(type), *shape.cValue)) ||
+            holdsCLayoutValue(asTypeInfo(type), layouts);
   }
   layouts.needsCLayout.emplace(std::move(key), needs);
   return needs;

@@ -78,6 +78,9 @@ GType girLoadGType(const Typelib& typelib, const std::string& symbol);
 FieldLayout girStructFieldInfo(const std::string& namespace_, const std::string& name);
 FieldLayout girUnionFieldInfo(const std::string& namespace_, const std::string& name);
 
+// A record, union, enumeration or object by namespace and name.
+using RecordKey = std::pair<std::string, std::string>;
+
 // What the GIR knows of a field's C layout that the typelib does not keep
 // or gets wrong.
 struct FieldCShape {
@@ -88,6 +91,11 @@ struct FieldCShape {
   // C holds the field through a pointer (a star anywhere in its c:type, or
   // gpointer), where the typelib may hold a record by value.
   bool cPointer = false;
+  // The type C holds by value, as the field's c:type names it without a
+  // star, where the typelib may hold a pointer or another type (a
+  // GHashTableIter that the typelib compiler takes for a GHashTable*, a
+  // gpointer whose c:type is a record).
+  std::optional<RecordKey> cValue;
 
   bool operator==(const FieldCShape&) const = default;
 };
@@ -102,7 +110,6 @@ struct RecordCShape {
   std::vector<gir::NestedMember> nested;
 };
 // By namespace and record name, for the records with any of them.
-using RecordKey = std::pair<std::string, std::string>;
 using RecordCShapes = std::map<RecordKey, RecordCShape>;
 
 // The C layouts of records, each worked out once: the shapes, what the walk
@@ -110,6 +117,9 @@ using RecordCShapes = std::map<RecordKey, RecordCShape>;
 // inside of.
 struct RecordCLayouts {
   RecordCShapes shapes;
+  // The width in bytes that C gives an enumeration or flags type whose
+  // values need more than the four bytes the typelib keeps.
+  std::map<RecordKey, std::int64_t> enumBytes;
   std::map<RecordKey, bool> needsCLayout;
   std::map<RecordKey, CRecordLayout> layouts;
   std::vector<RecordKey> walking;

@@ -83,7 +83,7 @@ std::optional<std::string_view> specialCName(const gir::Type& t) {
 }
 
 // The C name of a struct, union, object or interface entry; nothing for a
-// disguised record, whose C name is a pointer typedef.
+// disguised record, whose C name may be a pointer typedef.
 std::optional<std::string> recordCName(const load::API& api) {
   if (const auto* s = api.as<load::APIStruct>()) {
     if (s->value.structIsDisguised) return std::nullopt;
@@ -93,6 +93,31 @@ std::optional<std::string> recordCName(const load::API& api) {
   if (const auto* o = api.as<load::APIObject>()) return o->value.objCType;
   if (const auto* i = api.as<load::APIInterface>()) return i->value.ifCType;
   return std::nullopt;
+}
+
+// The C name under which C holds a value of the entry by value, and what the
+// value is: a record's or union's own structure (not a disguised record's),
+// an object's instance structure (named by its type name when the GIR gives
+// it no C type).
+std::optional<std::pair<std::string, const char*>> byValueCName(const load::API& api) {
+  if (const auto* s = api.as<load::APIStruct>()) {
+    if (s->value.structIsDisguised || !s->value.structCType) return std::nullopt;
+    return std::make_pair(*s->value.structCType, "record");
+  }
+  if (const auto* u = api.as<load::APIUnion>()) {
+    if (!u->value.unionCType) return std::nullopt;
+    return std::make_pair(*u->value.unionCType, "union");
+  }
+  if (const auto* o = api.as<load::APIObject>())
+    return std::make_pair(o->value.objCType.value_or(o->value.objTypeName), "object instance");
+  return std::nullopt;
+}
+
+// A disguised record whose C name is a typedef of a pointer, and so one
+// level more than its stars.
+bool isPointerTypedef(const load::API& api, const std::string& base) {
+  const auto* s = api.as<load::APIStruct>();
+  return s && s->value.structIsDisguised && s->value.structCTypeIsPointer && s->value.structCType == base;
 }
 
 // What a c:type tells of the pointer levels of a value of the type.
@@ -125,6 +150,7 @@ std::optional<CLevels> cLevels(const codegen::APIMap& apis, const gir::Type& t, 
     if (cb->value.cbCType && c.base == *cb->value.cbCType) return CLevels{c.stars + 1, true};
     return atLeast;
   }
+  if (isPointerTypedef(*api, c.base)) return CLevels{c.stars + 1, true};
   const auto name = recordCName(*api);
   return name && c.base == *name && c.stars > 0 ? exact : atLeast;
 }
@@ -147,6 +173,69 @@ int argForeignDepth(const codegen::APIMap& apis, const gir::Arg& a) {
 // A gboolean that C declares as C99's bool.
 gir::Type readBool(gir::Type type, const CTypeText& c) {
   if (type == gir::basic(BasicType::TBoolean) && isBoolName(c.base)) return gir::basic(BasicType::TCBool);
+  return type;
+}
+
+// The integer types of C, by the names that c:types give them, with their
+// widths in bytes on x86_64.
+struct CInteger {
+  std::string_view name;
+  BasicType type;
+};
+constexpr CInteger kCIntegers[] = {
+    {"char", BasicType::TInt8},          {"signed char", BasicType::TInt8},     {"unsigned char", BasicType::TUInt8},
+    {"short", BasicType::TShort},        {"unsigned short", BasicType::TUShort}, {"int", BasicType::TInt},
+    {"signed int", BasicType::TInt},     {"unsigned int", BasicType::TUInt},    {"unsigned", BasicType::TUInt},
+    {"long", BasicType::TLong},          {"unsigned long", BasicType::TULong},  {"long long", BasicType::TInt64},
+    {"unsigned long long", BasicType::TUInt64},
+    {"gchar", BasicType::TInt8},         {"guchar", BasicType::TUInt8},         {"gshort", BasicType::TShort},
+    {"gushort", BasicType::TUShort},     {"gint", BasicType::TInt},             {"guint", BasicType::TUInt},
+    {"glong", BasicType::TLong},         {"gulong", BasicType::TULong},         {"gint8", BasicType::TInt8},
+    {"guint8", BasicType::TUInt8},       {"gint16", BasicType::TInt16},         {"guint16", BasicType::TUInt16},
+    {"gint32", BasicType::TInt32},       {"guint32", BasicType::TUInt32},       {"gint64", BasicType::TInt64},
+    {"guint64", BasicType::TUInt64},     {"gsize", BasicType::TSize},           {"gssize", BasicType::TSSize},
+    {"int8_t", BasicType::TInt8},        {"uint8_t", BasicType::TUInt8},        {"int16_t", BasicType::TInt16},
+    {"uint16_t", BasicType::TUInt16},    {"int32_t", BasicType::TInt32},        {"uint32_t", BasicType::TUInt32},
+    {"int64_t", BasicType::TInt64},      {"uint64_t", BasicType::TUInt64},      {"size_t", BasicType::TSize},
+    {"ssize_t", BasicType::TSSize},
+};
+
+// The width in bytes of an integer basic type; 0 for any other.
+int integerWidth(BasicType t) {
+  switch (t) {
+    case BasicType::TInt8:
+    case BasicType::TUInt8:
+      return 1;
+    case BasicType::TShort:
+    case BasicType::TUShort:
+    case BasicType::TInt16:
+    case BasicType::TUInt16:
+      return 2;
+    case BasicType::TInt:
+    case BasicType::TUInt:
+    case BasicType::TInt32:
+    case BasicType::TUInt32:
+      return 4;
+    case BasicType::TLong:
+    case BasicType::TULong:
+    case BasicType::TInt64:
+    case BasicType::TUInt64:
+    case BasicType::TSize:
+    case BasicType::TSSize:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+// An integer whose c:type names an integer of another width is passed at
+// the c:type's width: a gsize that C declares as int is an int.
+gir::Type readIntegerWidth(gir::Type type, const CTypeText& c) {
+  const auto* b = type.as<gir::TBasicType>();
+  const int width = b ? integerWidth(b->type) : 0;
+  if (width == 0) return type;
+  for (const CInteger& i : kCIntegers)
+    if (i.name == c.base && integerWidth(i.type) != width) return gir::basic(i.type);
   return type;
 }
 
@@ -185,6 +274,7 @@ ReadValue readValue(const codegen::APIMap& apis, gir::Type type, const std::stri
   const CTypeText c = splitValueCType(cType);
   type = readElements(std::move(type), c, elementCType);
   type = readBool(std::move(type), c);
+  type = readIntegerWidth(std::move(type), c);
   const auto levels = cLevels(apis, type, c);
   if (!levels || !levels->exact) return {std::move(type), std::nullopt};
   return {std::move(type), levels->levels};
@@ -221,6 +311,14 @@ std::string directionText(Direction d) {
   return "inout";
 }
 
+// How the reasons name an argument and a result.
+std::string argumentText(const gir::Arg& a) {
+  return "the argument \u201c" + a.argCName + "\u201d (" + util::tshow(a.argType) + ", " + directionText(a.direction) +
+         ")";
+}
+
+std::string resultText(const gir::Type& t) { return "the result (" + util::tshow(t) + ")"; }
+
 // The scalar a value holds: itself, the target of a pointer to it, or the
 // elements of a C array.
 const gir::Type& heldScalar(const gir::Type& t) {
@@ -247,6 +345,19 @@ std::optional<std::string> mismatch(const codegen::APIMap& apis, const gir::Type
   if (!levels || !disagrees(*levels, foreignDepth)) return std::nullopt;
   return "The C type \u201c" + cType + "\u201d of " + what + " has " + depthText(levels->levels) + " where " +
          std::to_string(foreignDepth) + " " + (foreignDepth == 1 ? "is" : "are") + " expected";
+}
+
+// A record, union or object instance that C passes or returns by value,
+// which a foreign call cannot: its c:type names it without a star.
+std::optional<std::string> byValueMismatch(const codegen::APIMap& apis, const gir::Type& t,
+                                           const std::optional<std::string>& cType, const std::string& what) {
+  const load::API* api = lookup(apis, t);
+  if (!cType || !api) return std::nullopt;
+  const auto held = byValueCName(*api);
+  const CTypeText c = splitValueCType(*cType);
+  if (!held || c.stars != 0 || c.base != held->first) return std::nullopt;
+  return "The C type \u201c" + *cType + "\u201d of " + what + " holds the " + held->second +
+         " by value, which a foreign call cannot pass";
 }
 
 // The same for a value a callable passes or returns.
@@ -336,18 +447,25 @@ gir::Callable readCallableCTypes(const codegen::APIMap& apis, gir::Callable call
 
 std::optional<std::string> cTypeMismatch(const codegen::APIMap& apis, const gir::Callable& adjusted) {
   for (const gir::Arg& a : adjusted.args) {
+    if (auto m = byValueMismatch(apis, a.argType, a.argCType, argumentText(a))) return m;
+  }
+  if (adjusted.returnType) {
+    if (auto m = byValueMismatch(apis, *adjusted.returnType, adjusted.returnCType, resultText(*adjusted.returnType)))
+      return m;
+  }
+  for (const gir::Arg& a : adjusted.args) {
     // The wrapper refuses itself, with its own reason, a record passed in and
-    // out through a single pointer and a scalar the caller would allocate.
+    // out through a single pointer, and a scalar or a struct of unknown size
+    // the caller would allocate.
     if (a.direction == Direction::DirectionInout && !a.argCallerAllocates && isRecord(apis, a.argType)) continue;
     if (a.argCallerAllocates && isScalar(apis, a.argType)) continue;
-    const std::string what = "the argument \u201c" + a.argCName + "\u201d (" + util::tshow(a.argType) + ", " +
-                             directionText(a.direction) + ")";
-    if (auto m = valueMismatch(apis, a.argType, a.argCType, argForeignDepth(apis, a), what)) return m;
+    const load::API* api = lookup(apis, a.argType);
+    if (a.argCallerAllocates && api && api->is<load::APIStruct>() && knownSize(api) == 0) continue;
+    if (auto m = valueMismatch(apis, a.argType, a.argCType, argForeignDepth(apis, a), argumentText(a))) return m;
   }
   if (!adjusted.returnType) return std::nullopt;
   const gir::Type& t = *adjusted.returnType;
-  return valueMismatch(apis, t, adjusted.returnCType, foreignPointerDepth(apis, t),
-                       "the result (" + util::tshow(t) + ")");
+  return valueMismatch(apis, t, adjusted.returnCType, foreignPointerDepth(apis, t), resultText(t));
 }
 
 gir::Field readFieldCType(const codegen::APIMap& apis, gir::Field field) {

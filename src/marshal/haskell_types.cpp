@@ -170,10 +170,11 @@ TypeRep foreignBasicType(BasicType b) {
 }
 
 TypeRep foreignEnumType(const gir::Enumeration& e) {
-  for (const auto& m : e.enumMembers) {
-    if (m.enumMemberValue < 0) return con0("CInt");
-  }
-  return con0("CUInt");
+  bool negative = false;
+  for (const auto& m : e.enumMembers) negative = negative || m.enumMemberValue < 0;
+  // C's 64-bit enumerations are longs.
+  if (e.enumStorageBytes == 8) return con0(negative ? "CLong" : "CULong");
+  return con0(negative ? "CInt" : "CUInt");
 }
 
 TypeRep haskellType(CodeGen& cg, const gir::Type& t) {

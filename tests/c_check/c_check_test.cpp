@@ -649,10 +649,18 @@ void Sweep::planLayout() {
       ownSize = ownSize || (mod.owner && record->name == mod.owner->name);
     }
     // A record whose GIR lists fields has a size in C; code that writes none
-    // of its own took it for 0, so that is what is compared.
-    if (!ownSize && mod.owner && mod.owner->cType && mod.owner->fields && !mod.owner->fields->empty())
-      sizeChecks_.push_back({mod.owner->name.name, mod.path + ": the code writes no size of its record", 0,
-                             ask(*mod.owner->cType)});
+    // of its own took it for 0, so that is what is compared. A record whose
+    // layout the loader found unknown (a field it cannot place) has no size
+    // to write: that is listed.
+    if (!ownSize && mod.owner && mod.owner->cType && mod.owner->fields && !mod.owner->fields->empty()) {
+      const bool unknown = std::any_of(mod.owner->fields->begin(), mod.owner->fields->end(),
+                                       [](const gir::Field& f) { return f.fieldOffsetUnknown; });
+      if (unknown)
+        notes.push_back(mod.owner->name.name + ": its layout is unknown from a field on, so the code writes no size");
+      else
+        sizeChecks_.push_back({mod.owner->name.name, mod.path + ": the code writes no size of its record", 0,
+                               ask(*mod.owner->cType)});
+    }
   }
 }
 

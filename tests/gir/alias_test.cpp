@@ -60,3 +60,18 @@ TEST(InstalledAliases, GLib) {
   EXPECT_EQ(glib.at(key("GLib", "MutexLocker")), basic(BasicType::TPtr));  // an alias of "none"
   EXPECT_EQ(glib.at(key("GLib", "Type")), basic(BasicType::TSize));
 }
+
+// The C typedefs that aliases of pointers to named types hide; aliases of
+// basic types and of values are not among them.
+TEST(Aliases, PointerTypedefsOfNamedTypes) {
+  const auto cTypes = documentAliasCTypes(Document{element(
+      "<repository><namespace name=\"Foo\">"
+      "<alias name=\"Array\" c:type=\"FooArray\"><type name=\"Item\" c:type=\"FooItem*\"/></alias>"
+      "<alias name=\"Vector\" c:type=\"FooVector\"><type name=\"Bar.Ref\" c:type=\"BarRef**\"/></alias>"
+      "<alias name=\"Strv\" c:type=\"FooStrv\"><type name=\"utf8\" c:type=\"gchar**\"/></alias>"
+      "<alias name=\"Handle\" c:type=\"FooHandle\"><type name=\"gpointer\" c:type=\"void*\"/></alias>"
+      "<alias name=\"Copy\" c:type=\"FooCopy\"><type name=\"Item\" c:type=\"FooItem\"/></alias>"
+      "<alias name=\"Untyped\"><type name=\"Item\" c:type=\"FooItem*\"/></alias>"
+      "</namespace></repository>")});
+  EXPECT_EQ(cTypes, (std::map<std::string, std::string>{{"FooArray", "FooItem*"}, {"FooVector", "BarRef**"}}));
+}

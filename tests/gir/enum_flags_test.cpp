@@ -77,12 +77,19 @@ TEST(Enumeration, MembersAndAttributes) {
             "enumMemberDoc = Documentation {rawDocText = Nothing, sinceVersion = Nothing}}");
 }
 
+// C's width: an int, or an unsigned int when no value is negative, while the
+// values fit; a 64-bit type otherwise.
 TEST(Enumeration, StorageSize) {
   EXPECT_EQ(_gi_get_enum_storage_bytes(0, 2), 4);
-  EXPECT_EQ(_gi_get_enum_storage_bytes(-1, INT64_C(5000000000)), 4);
+  EXPECT_EQ(_gi_get_enum_storage_bytes(INT32_MIN, INT32_MAX), 4);
+  EXPECT_EQ(_gi_get_enum_storage_bytes(0, UINT32_MAX), 4);
+  EXPECT_EQ(_gi_get_enum_storage_bytes(-1, INT64_C(0x80000000)), 8);
+  EXPECT_EQ(_gi_get_enum_storage_bytes(INT64_C(-0x80000001), 0), 8);
+  EXPECT_EQ(_gi_get_enum_storage_bytes(0, INT64_C(1) << 40), 8);
   EXPECT_EQ(_gi_get_enum_storage_bytes(7, -7), 4);
-  EXPECT_EQ(parsed(enumeration(member("A", "-1") + member("B", "5000000000")), parseEnum).second.enumStorageBytes, 4);
-  // Without members there is no range: the size is 4 like every other.
+  EXPECT_EQ(parsed(enumeration(member("A", "-1") + member("B", "5000000000")), parseEnum).second.enumStorageBytes, 8);
+  EXPECT_EQ(parsed(enumeration(member("A", "1") + member("B", "4294967295")), parseEnum).second.enumStorageBytes, 4);
+  // Without members there is no range: the size is 4, as in C.
   EXPECT_EQ(parsed(enumeration(""), parseEnum).second.enumStorageBytes, 4);
 }
 

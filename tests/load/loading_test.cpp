@@ -190,14 +190,11 @@ TEST_F(FixtureLoad, BitFieldRecordsTakeTheirCLayout) {
   EXPECT_EQ(offsets(packed.structFields), (std::vector<std::int64_t>{0, 1, 4, 8, 24}));
   EXPECT_EQ(packed.structFields[1].fieldBits, 1);
 
-  // The size of an object value is unknown: so are the size and the offsets
-  // from there on; the fields before have theirs.
+  // An object held by value is its instance structure, laid out from the
+  // typelib's fields of the object (GObject: 24 bytes, aligned to 8).
   const auto& unsized = entryAs<APIStruct>(fix, "Unsized");
-  EXPECT_EQ(unsized.structSize.get(), 0);
-  std::vector<bool> unknown;
-  for (const auto& f : unsized.structFields) unknown.push_back(f.fieldOffsetUnknown);
-  EXPECT_EQ(unknown, (std::vector<bool>{false, false, true, true}));
-  EXPECT_EQ(unsized.structFields[1].fieldOffset.get(), 1);
+  EXPECT_EQ(unsized.structSize.get(), 40);
+  EXPECT_EQ(offsets(unsized.structFields), (std::vector<std::int64_t>{0, 1, 8, 32}));
 
   // A union holding Packed by value takes Packed's C size.
   const auto& either = entryAs<APIUnion>(fix, "Either");

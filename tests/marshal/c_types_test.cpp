@@ -22,9 +22,13 @@ codegen::APIMap apis() {
   std::get<load::APIStruct>(rect.v).value.structSize = int64_t{16};
   load::API data = test_support::structAPI("TestData");
   std::get<load::APIStruct>(data.v).value.structIsDisguised = true;
+  load::API atom = test_support::structAPI("TestAtom");
+  std::get<load::APIStruct>(atom.v).value.structIsDisguised = true;
+  std::get<load::APIStruct>(atom.v).value.structCTypeIsPointer = true;
   return {
       {nm("Test", "Rect"), rect},
       {nm("Test", "Data"), data},
+      {nm("Test", "Atom"), atom},
       {nm("Test", "Widget"), test_support::object({.ctype = "TestWidget"})},
       {nm("Test", "Callback"), test_support::callback("TestCallback")},
       {nm("Test", "Color"), test_support::enumAPI("TestColor", {{"red", "RED"}})},
@@ -111,8 +115,26 @@ INSTANTIATE_TEST_SUITE_P(
                "TInterface (Name {namespace = \"Test\", name = \"Data\"})", false, "The C type \u201cTestData**\u201d"},
         ArgRow{"DisguisedMayHideAPointer", arg(iface("Data"), "TestData*"),
                "TInterface (Name {namespace = \"Test\", name = \"Data\"})", false, kNone},
-        ArgRow{"RecordTypedefWithoutStar", arg(iface("Rect"), "TestRect"),
-               "TInterface (Name {namespace = \"Test\", name = \"Rect\"})", false, kNone},
+        ArgRow{"RecordByValue", arg(iface("Rect"), "const TestRect"),
+               "TInterface (Name {namespace = \"Test\", name = \"Rect\"})", false,
+               "The C type \u201cconst TestRect\u201d of the argument \u201cx\u201d (TInterface (Name {namespace = "
+               "\"Test\", name = \"Rect\"}), in) holds the record by value, which a foreign call cannot pass"},
+        ArgRow{"ObjectInstanceByValue", arg(iface("Widget"), "TestWidget"),
+               "TInterface (Name {namespace = \"Test\", name = \"Widget\"})", false,
+               "The C type \u201cTestWidget\u201d of the argument \u201cx\u201d (TInterface (Name {namespace = "
+               "\"Test\", name = \"Widget\"}), in) holds the object instance by value"},
+        ArgRow{"PointerTypedefHeldByValue", arg(iface("Atom"), "TestAtom"),
+               "TInterface (Name {namespace = \"Test\", name = \"Atom\"})", false, kNone},
+        ArgRow{"PointerTypedefThroughAPointer", arg(iface("Atom"), "const TestAtom*"),
+               "TInterface (Name {namespace = \"Test\", name = \"Atom\"})", false,
+               "The C type \u201cconst TestAtom*\u201d of the argument \u201cx\u201d (TInterface (Name {namespace = "
+               "\"Test\", name = \"Atom\"}), in) has 2 levels of pointer where 1 is expected"},
+        ArgRow{"PointerTypedefOutThroughAPointer", arg(iface("Atom"), "TestAtom*", Direction::DirectionOut),
+               "TInterface (Name {namespace = \"Test\", name = \"Atom\"})", false, kNone},
+        ArgRow{"IntegerNarrowerInC", arg(bt(BasicType::TSize), "int"), "TBasicType TInt", false, kNone},
+        ArgRow{"IntegerOfTheSameWidthKept", arg(bt(BasicType::TUInt), "int"), "TBasicType TUInt", false, kNone},
+        ArgRow{"IntegerPointerNarrowerInC", arg(bt(BasicType::TInt64), "gint*", Direction::DirectionOut),
+               "TBasicType TInt", false, kNone},
         ArgRow{"CallbackTypedef", arg(iface("Callback"), "TestCallback"),
                "TInterface (Name {namespace = \"Test\", name = \"Callback\"})", false, kNone},
         ArgRow{"ErrorPointerToPointer", arg(gir::TError{}, "GError**"), "TError", false,
@@ -170,6 +192,11 @@ TEST(ResultReading, PointersToScalarsAndBools) {
   c.returnType = bt(BasicType::TBoolean);
   c.returnCType = "bool";
   EXPECT_EQ(util::tshow(*readCallableCTypes(apis(), c).returnType), "TBasicType TCBool");
+  c.returnType = iface("Rect");
+  c.returnCType = "TestRect";
+  EXPECT_EQ(cTypeMismatch(apis(), readCallableCTypes(apis(), c)).value_or(""),
+            "The C type \u201cTestRect\u201d of the result (TInterface (Name {namespace = \"Test\", name = "
+            "\"Rect\"})) holds the record by value, which a foreign call cannot pass");
   c.returnType = iface("Widget");
   c.returnCType = "TestWidget**";
   EXPECT_EQ(cTypeMismatch(apis(), readCallableCTypes(apis(), c)).value_or(""),

@@ -108,7 +108,18 @@ inline codegen::APIMap marshalAPIs() {
   withClosure.argClosure = 1;
   gir::Enumeration negative = enumeration("TestSigned", {{"a", "A"}, {"b", "B"}, {"c", "C"}});
   negative.enumMembers[2].enumMemberValue = -1;
+  // Flags with a value past 32 bits, and an enumeration whose values span
+  // both signs past them: C makes them 8 bytes.
+  gir::Enumeration wide = enumeration("TestWide", {{"low", "LOW"}, {"high", "HIGH"}});
+  wide.enumMembers[1].enumMemberValue = int64_t{1} << 40;
+  wide.enumStorageBytes = 8;
+  gir::Enumeration wideSigned = enumeration("TestWideSigned", {{"low", "LOW"}, {"high", "HIGH"}});
+  wideSigned.enumMembers[0].enumMemberValue = -1;
+  wideSigned.enumMembers[1].enumMemberValue = int64_t{1} << 31;
+  wideSigned.enumStorageBytes = 8;
   return {
+      {nm("Test", "Wide"), load::APIFlags{gir::Flags{wide}}},
+      {nm("Test", "WideSigned"), load::APIEnum{wideSigned}},
       {nm("GObject", "Object"), object({})},
       {nm("Test", "Widget"), object({.parent = nm("GObject", "Object")})},
       {nm("Test", "Plain"), object({})},

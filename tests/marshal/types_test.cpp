@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{gir::TGClosure{bt(BasicType::TInt)}, "GClosure a", "Ptr (GClosure a)"},
         TypeCase{iface("Color"), "Test.Enums.Color", "CUInt"}, TypeCase{iface("Signed"), "Test.Enums.Signed", "CInt"},
         TypeCase{iface("Mode"), "[Test.Flags.Mode]", "CUInt"},
+        TypeCase{iface("Wide"), "[Test.Flags.Wide]", "CULong"},
+        TypeCase{iface("WideSigned"), "Test.Enums.WideSigned", "CLong"},
         TypeCase{iface("Callback"), "Test.Callbacks.Callback", "FunPtr Test.Callbacks.C_Callback"},
         TypeCase{iface("Widget"), "Test.Widget.Widget", "Ptr Test.Widget.Widget"},
         TypeCase{iface("Iface"), "Test.Iface.Iface", "Ptr Test.Iface.Iface"},

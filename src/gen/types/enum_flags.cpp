@@ -75,7 +75,8 @@ void genTypeInit(CodeGen& cg, const std::string& t, const gir::Enumeration& e, K
 }
 
 void genEnumOrFlags(CodeGen& cg, const HaddockSection& section, const gir::Name& name, const gir::Enumeration& e) {
-  if (e.enumStorageBytes != 4) {
+  // C's enumerations take 4 or 8 bytes (foreignEnumType).
+  if (e.enumStorageBytes != 4 && e.enumStorageBytes != 8) {
     CodeGen::notImplementedError("Storage of size /= 4 not supported : " + std::to_string(e.enumStorageBytes));
   }
   const std::string t = codegen::upperName(name);

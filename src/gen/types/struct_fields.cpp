@@ -149,10 +149,12 @@ bool fieldHasAccessors(const gir::Field& field) {
 
 bool fieldIsEmbedded(CodeGen& cg, const gir::Type& type, const std::optional<bool>& isPointer) {
   // GValue and GClosure are records too, though their types are the
-  // runtime's own.
-  const bool runtimeRecord = type.is<gir::TGValue>() || type.is<gir::TGClosure>();
+  // runtime's own; a GParamSpec or an object is an instance structure that a
+  // record can hold by value (the parent instance of a derived one).
+  const bool runtimeRecord = type.is<gir::TGValue>() || type.is<gir::TGClosure>() || type.is<gir::TParamSpec>();
   const load::API* api = cg.findAPI(type);
-  if (!runtimeRecord && (!api || !(api->is<load::APIStruct>() || api->is<load::APIUnion>()))) return false;
+  const bool record = api && (api->is<load::APIStruct>() || api->is<load::APIUnion>() || api->is<load::APIObject>());
+  if (!runtimeRecord && !record) return false;
   // A disguised record is a pointer typedef: C cannot embed its struct.
   if (const auto* s = api ? api->as<load::APIStruct>() : nullptr; s && s->value.structIsDisguised) return false;
   if (!isPointer) CodeGen::badIntroError("Cannot determine whether the field is embedded.");

@@ -203,7 +203,9 @@ TEST(Fields, NoUsableFieldStillGivesTheAttributeList) {
             "\n");
 }
 
-TEST(FieldIsEmbedded, OnlyStructAndUnionValuesAreEmbedded) {
+// Records, unions and instance structures (an object's, a GParamSpec's) held
+// by value are embedded.
+TEST(FieldIsEmbedded, RecordAndInstanceValuesAreEmbedded) {
   genIn(gdkAPIs(), nm("Gdk", "Rectangle"), [](CodeGen& cg) {
     const gir::Type rect = gir::interfaceType("Gdk", "Rectangle");
     const gir::Type event = gir::interfaceType("Gdk", "Event");
@@ -211,8 +213,11 @@ TEST(FieldIsEmbedded, OnlyStructAndUnionValuesAreEmbedded) {
     EXPECT_TRUE(fieldIsEmbedded(cg, rect, false));
     EXPECT_FALSE(fieldIsEmbedded(cg, rect, true));
     EXPECT_TRUE(fieldIsEmbedded(cg, event, false));
-    EXPECT_FALSE(fieldIsEmbedded(cg, window, false));
-    EXPECT_FALSE(fieldIsEmbedded(cg, window, std::nullopt));
+    EXPECT_TRUE(fieldIsEmbedded(cg, window, false));
+    EXPECT_FALSE(fieldIsEmbedded(cg, window, true));
+    EXPECT_THROW(fieldIsEmbedded(cg, window, std::nullopt), codegen::CGError);
+    EXPECT_TRUE(fieldIsEmbedded(cg, gir::TParamSpec{}, false));
+    EXPECT_FALSE(fieldIsEmbedded(cg, gir::TParamSpec{}, true));
     EXPECT_FALSE(fieldIsEmbedded(cg, gir::basic(BasicType::TInt), std::nullopt));
     EXPECT_THROW(fieldIsEmbedded(cg, event, std::nullopt), codegen::CGError);
     // A disguised record is a pointer typedef, whatever its C type says.
