@@ -171,7 +171,8 @@ TEST(LeftOutForms, ItemsWithoutNames) {
                 "Corvanenames.Objects.Widget: signal 2 of object Widget" + empty,
                 "Corvanenames.Structs.FooBar: record foo_bar: its Haskell name FooBar is that of record FooBar",
                 "Corvanenames.Structs.FooBar: callback Foo_bar: its Haskell name FooBar is that of record FooBar",
-                "Corvanenames.Structs.FooBar: method FooBar::getX: its Haskell name fooBarGetX is that of method "
+                "Corvanenames.Structs.FooBar: field FooBar:X: its Haskell name x is that of field FooBar:x",
+      "Corvanenames.Structs.FooBar: method FooBar::getX: its Haskell name fooBarGetX is that of method "
                 "FooBar::get_x",
                 "Corvanenames.Structs.Resampler: field 1 of record Resampler" + empty,
                 "Corvanenames.Structs.Resampler: method corvanenames_resampler_reset of record Resampler" + empty}));
