@@ -69,6 +69,14 @@ std::pair<Name, Object> parseObject(const ParseContext& ctx) {
              std::move(properties),
              std::move(signals),
              std::move(unnamed)};
+  const auto fieldBits = parseChildrenWithLocalName(ctx, "field", [](const ParseContext& f) {
+    std::optional<std::pair<std::string, int64_t>> entry;
+    const auto fieldName = queryAttr(f, "name");
+    if (const auto bits = queryAttr(f, "bits"); bits && fieldName) entry.emplace(*fieldName, parseIntegral(f, *bits));
+    return entry;
+  });
+  for (const auto& entry : fieldBits)
+    if (entry) obj.objFieldBits.insert(*entry);
   return {std::move(name), std::move(obj)};
 }
 

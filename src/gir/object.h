@@ -1,6 +1,8 @@
 // GObject classes.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +38,10 @@ struct Object {
   // The methods and signals left out for want of a name (see
   // gir/unnamed.h); not part of the textual form.
   std::vector<Unnamed> objUnnamed = {};
+  // The bit widths of the instance structure's bit fields, by field name,
+  // which C's layout of an instance held by value needs and the typelib does
+  // not keep; not part of the textual form.
+  std::map<std::string, int64_t> objFieldBits = {};
 };
 
 // A "class" element.

@@ -211,6 +211,11 @@ RecordCShapes recordCShapes(const GIRInfo& main, const std::vector<GIRInfo>& dep
         addShapes(shapes, values, name, s->value.structFields, s->value.structNestedMembers);
       if (const auto* u = api.as<APIUnion>())
         addShapes(shapes, values, name, u->value.unionFields, u->value.unionNestedMembers);
+      // An object's instance structure, laid out where a record holds it by
+      // value, needs the widths of its bit fields.
+      if (const auto* o = api.as<APIObject>())
+        for (const auto& [field, bits] : o->value.objFieldBits)
+          shapes[{name.namespace_, name.name}].fields[field].bits = bits;
     }
   };
   add(main);

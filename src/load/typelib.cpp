@@ -412,10 +412,14 @@ const CRecordLayout& recordCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
   for (const auto& field : recordFields(info)) {
     const FieldCShape shape = typelibFieldShape(field.get(), own);
     const BaseInfo type = fieldType(field.get());
-    CMember member = shape.cPointer ? pointerMember()
-                     : shape.cValue ? heldValueMember(*shape.cValue, layouts)
-                                    : typeMember(asTypeInfo(type), shape.cBool, layouts);
-    member.bits = shape.bits;
+    CMember member = shape.cPointer       ? pointerMember()
+                     : shape.cValue       ? heldValueMember(*shape.cValue, layouts)
+                     : shape.unsizedArray ? CMember{}
+                                          : typeMember(asTypeInfo(type), shape.cBool, layouts);
+    // An object's fields have no GIR shape here; their bit widths are the
+    // typelib's (0 for a field that is no bit field).
+    const gint typelibBits = g_field_info_get_size(reinterpret_cast<GIFieldInfo*>(field.get()));
+    member.bits = shape.bits ? shape.bits : typelibBits > 0 ? std::optional<std::int64_t>(typelibBits) : std::nullopt;
     member.named = !fieldName(field.get()).empty();
     members.push_back(member);
   }
@@ -485,6 +489,7 @@ bool needsCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
     const BaseInfo type = fieldType(field.get());
     needs = shape.bits || shape.cBool || (shape.cPointer && !typelibLaysOutPointer(asTypeInfo(type))) ||
             (shape.cValue && !typelibHoldsByValue(asTypeInfo(type), *shape.cValue)) ||
+            shape.unsizedArray ||
             holdsCLayoutValue(asTypeInfo(type), layouts);
   }
   layouts.needsCLayout.emplace(std::move(key), needs);
@@ -686,6 +691,9 @@ FieldCShape fieldCShape(const gir::Field& field) {
   }
   // The c:type of a fixed-size array field names its elements.
   shape.cPointer = field.fieldIsPointer.value_or(false) && !field.fieldType.is<gir::TCArray>();
+  // An array without a c:type of its own is a C array declarator; without a
+  // fixed size, the scanner could not read its size.
+  if (const auto* a = field.fieldType.as<gir::TCArray>()) shape.unsizedArray = a->fixedSize <= 0 && !field.fieldCType;
   return shape;
 }
 

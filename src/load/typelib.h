@@ -96,6 +96,11 @@ struct FieldCShape {
   // GHashTableIter that the typelib compiler takes for a GHashTable*, a
   // gpointer whose c:type is a record).
   std::optional<RecordKey> cValue;
+  // The field is a C array held inline whose size the GIR does not give
+  // (Cogl's `char assert_size[cond ? 1 : -1]`, fixed-size="-1", which the
+  // typelib takes for 65535; Gegl's flexible `items[]`, which it takes for a
+  // pointer): C's layout is unknown from it on.
+  bool unsizedArray = false;
 
   bool operator==(const FieldCShape&) const = default;
 };

@@ -430,9 +430,29 @@ bool cTypeIsPointer(const std::optional<std::string>& cType) {
   return cType && splitValueCType(*cType).stars > 0;
 }
 
+// The integer a result's c:type names, gboolean included; nothing for any
+// other c:type.
+std::optional<gir::Type> cIntegerResult(const std::string& cType) {
+  const CTypeText c = splitValueCType(cType);
+  if (c.stars != 0) return std::nullopt;
+  if (c.base == "gboolean") return gir::basic(BasicType::TBoolean);
+  for (const CInteger& i : kCIntegers)
+    if (i.name == c.base) return gir::basic(i.type);
+  return std::nullopt;
+}
+
 gir::Callable readCallableCTypes(const codegen::APIMap& apis, gir::Callable callable) {
   for (gir::Arg& a : callable.args) a = readArg(apis, std::move(a));
   readLengthPointers(callable);
+  // A result the GIR types none while its c:type is an integer (FPrint's
+  // `<type name="none" c:type="gboolean"/>`): C returns it, so the import
+  // reads it at its width, and the wrapper drops it as a skipped result.
+  if (!callable.returnType && callable.returnCType) {
+    if (auto t = cIntegerResult(*callable.returnCType)) {
+      callable.returnType = std::move(t);
+      callable.skipReturn = true;
+    }
+  }
   if (callable.returnType && callable.returnCType) {
     ReadValue read =
         readValue(apis, std::move(*callable.returnType), *callable.returnCType, callable.returnElementCType);

@@ -100,6 +100,16 @@ const std::vector<KnownException>& knownExceptions() {
        "graphene_vec3_t center and a float: C pads it to 32 bytes (16-byte-aligned graphene_simd4f_t), the typelib "
        "gives 20"},
       {"Graphene", Check::Size, "Frustum", "six graphene_plane_t: 192 bytes in C, 120 in the typelib"},
+      // ICal's GIR types these arguments gpointer with the c:types
+      // sspm_minor_type, sspm_major_type and sspm_encoding, which are enum
+      // tags in C (`enum sspm_minor_type`) and which no GIR declares: the
+      // bindings pass a pointer where C takes an int.
+      {"ICal", Check::Call, "sspm_minor_type_string",
+       "the GIR types the argument gpointer (c:type sspm_minor_type, an undeclared enum tag)"},
+      {"ICal", Check::Call, "sspm_major_type_string",
+       "the GIR types the argument gpointer (c:type sspm_major_type, an undeclared enum tag)"},
+      {"ICal", Check::Call, "sspm_encoding_string",
+       "the GIR types the argument gpointer (c:type sspm_encoding, an undeclared enum tag)"},
       {"cairo", Check::Call, "cairo_image_surface_create",
        "declared in cairo-1.0.gir (and its typelib) without parameters and without a result"},
   };
@@ -260,6 +270,9 @@ const std::vector<HeaderAddition>& headerAdditions() {
                      "nm-setting-ovs-external-ids.h", "nm-setting-ovs-other-config.h"}},
        "the GIR names no header; NetworkManager.h leaves out the old secret agent and VPN plugin and two OVS "
        "settings, whose headers refuse to be included but from it unless NETWORKMANAGER_COMPILATION is defined"},
+      {"Gtk-2.0", {.includes = {"gtk/gtk.h"}}, "the GIR of Gtk 2.0 names no header"},
+      {"GdkX11-2.0", {.includes = {"gdk/gdkx.h"}}, "the GIR of GdkX11 2.0 names no header"},
+      {"GstTranscoder", {.includes = {"gst/transcoder/gsttranscoder.h"}}, "the GIR names no header"},
       {"Nice", {.includes = {"nice.h", "pseudotcp.h"}}, "the GIR names no header; nice.h leaves out pseudotcp.h"},
       {"OSTree", {.includes = {"ostree.h"}}, "the GIR names no header"},
       {"Playerctl", {.includes = {"playerctl.h"}, .packages = {"playerctl"}},
@@ -588,7 +601,9 @@ void Sweep::planLayout() {
     if (mod.owner && mod.owner->fields) {
       for (const gir::Field& f : *mod.owner->fields) {
         const gen::FieldNames n = gen::fieldNames(mod.owner->name, f);
-        for (const std::string& a : {n.getter, n.setter, n.clearer}) fieldByAccessor[a] = &f;
+        // Of two fields whose accessors share a name (Y and y), the first is
+        // generated and the later one left out.
+        for (const std::string& a : {n.getter, n.setter, n.clearer}) fieldByAccessor.try_emplace(a, &f);
       }
     }
     for (const FieldAccess& access : mod.code.fields) {
