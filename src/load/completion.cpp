@@ -49,8 +49,10 @@ void addShapes(RecordCShapes& shapes, const CTypeValues& values, const gir::Name
     FieldCShape shape = fieldCShape(field);
     // The c:type of a fixed-size array field names its elements.
     if (field.fieldCType && !field.fieldType.is<gir::TCArray>()) {
-      if (const auto held = cTypeHeldByValue(values, *field.fieldCType))
+      if (const auto held = cTypeHeldByValue(values, *field.fieldCType)) {
         shape.cValue = RecordKey{held->name.namespace_, held->name.name};
+        shape.unknownValue = false;
+      }
     }
     if (shape != FieldCShape{}) record.fields[field.fieldName] = shape;
   }

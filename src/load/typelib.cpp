@@ -341,9 +341,10 @@ CMember nestedCMember(const gir::NestedMember& m, RecordCLayouts& layouts) {
   for (std::size_t i = 0; i < m.fields.size(); ++i) {
     const gir::Field& f = m.fields[i];
     const FieldCShape shape = fieldCShape(f);
-    CMember member = shape.cPointer ? pointerMember()
-                                    : girTypeMember(f.fieldType, f.fieldIsPointer.value_or(false),
-                                                    m.elementIsPointer[i], shape.cBool, layouts);
+    CMember member = shape.cPointer       ? pointerMember()
+                     : shape.unknownValue ? CMember{}
+                                          : girTypeMember(f.fieldType, f.fieldIsPointer.value_or(false),
+                                                          m.elementIsPointer[i], shape.cBool, layouts);
     member.bits = f.fieldBits;
     member.named = !f.fieldName.empty();
     members.push_back(member);
@@ -414,7 +415,7 @@ const CRecordLayout& recordCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
     const BaseInfo type = fieldType(field.get());
     CMember member = shape.cPointer       ? pointerMember()
                      : shape.cValue       ? heldValueMember(*shape.cValue, layouts)
-                     : shape.unsizedArray ? CMember{}
+                     : shape.unknownValue ? CMember{}
                                           : typeMember(asTypeInfo(type), shape.cBool, layouts);
     // An object's fields have no GIR shape here; their bit widths are the
     // typelib's (0 for a field that is no bit field).
@@ -489,7 +490,7 @@ bool needsCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
     const BaseInfo type = fieldType(field.get());
     needs = shape.bits || shape.cBool || (shape.cPointer && !typelibLaysOutPointer(asTypeInfo(type))) ||
             (shape.cValue && !typelibHoldsByValue(asTypeInfo(type), *shape.cValue)) ||
-            shape.unsizedArray ||
+            shape.unknownValue ||
             holdsCLayoutValue(asTypeInfo(type), layouts);
   }
   layouts.needsCLayout.emplace(std::move(key), needs);
@@ -693,7 +694,14 @@ FieldCShape fieldCShape(const gir::Field& field) {
   shape.cPointer = field.fieldIsPointer.value_or(false) && !field.fieldType.is<gir::TCArray>();
   // An array without a c:type of its own is a C array declarator; without a
   // fixed size, the scanner could not read its size.
-  if (const auto* a = field.fieldType.as<gir::TCArray>()) shape.unsizedArray = a->fixedSize <= 0 && !field.fieldCType;
+  if (const auto* a = field.fieldType.as<gir::TCArray>()) shape.unknownValue = a->fixedSize <= 0 && !field.fieldCType;
+  // A gpointer whose c:type names a loaded type by value has taken that type
+  // (see load/c_type_values.h); one that still names a type without a star
+  // names one that no GIR declares.
+  if (field.fieldType == gir::basic(gir::BasicType::TPtr) && field.fieldCType) {
+    const gir::CTypeText c = gir::splitCType(*field.fieldCType);
+    shape.unknownValue = c.stars == 0 && c.arrays == 0 && c.base != "gpointer" && c.base != "gconstpointer";
+  }
   return shape;
 }
 

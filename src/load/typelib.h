@@ -96,11 +96,13 @@ struct FieldCShape {
   // GHashTableIter that the typelib compiler takes for a GHashTable*, a
   // gpointer whose c:type is a record).
   std::optional<RecordKey> cValue;
-  // The field is a C array held inline whose size the GIR does not give
-  // (Cogl's `char assert_size[cond ? 1 : -1]`, fixed-size="-1", which the
-  // typelib takes for 65535; Gegl's flexible `items[]`, which it takes for a
-  // pointer): C's layout is unknown from it on.
-  bool unsizedArray = false;
+  // C holds the field by value as something whose size no GIR gives, so
+  // C's layout is unknown from it on: a C array whose size the GIR does not
+  // give (Cogl's `char assert_size[cond ? 1 : -1]`, fixed-size="-1", which
+  // the typelib takes for 65535; Gegl's flexible `items[]`, which it takes
+  // for a pointer), or a gpointer whose c:type names, without a star, a type
+  // that no loaded namespace declares (Nice's `sockaddr`).
+  bool unknownValue = false;
 
   bool operator==(const FieldCShape&) const = default;
 };

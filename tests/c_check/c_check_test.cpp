@@ -108,6 +108,12 @@ const std::vector<KnownException>& knownExceptions() {
        "the GIR types the argument gpointer (c:type sspm_minor_type, an undeclared enum tag)"},
       {"ICal", Check::Call, "sspm_major_type_string",
        "the GIR types the argument gpointer (c:type sspm_major_type, an undeclared enum tag)"},
+      // VTE_FEATURE_FLAGS_MASK is 0xFFFFFFFFFFFFFFFFULL, "to force the enum to
+      // 64 bit", which the GIR writes as -1: C returns 8 bytes, the bindings
+      // read the 4 that the GIR's values need.
+      {"Vte", Check::Call, "vte_get_feature_flags",
+       "the GIR gives VTE_FEATURE_FLAGS_MASK (0xFFFFFFFFFFFFFFFFULL in C) as -1, which hides that C's enum is 8 "
+       "bytes"},
       {"ICal", Check::Call, "sspm_encoding_string",
        "the GIR types the argument gpointer (c:type sspm_encoding, an undeclared enum tag)"},
       {"cairo", Check::Call, "cairo_image_surface_create",
