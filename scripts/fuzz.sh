@@ -28,8 +28,9 @@ gir_seed_max_kb=200
 # ---- Build ------------------------------------------------------------------
 # Optimised as far as fuzzing gains from, with the line tables that name
 # where a finding happened: about half the compile time of -O2 with full
-# debug information.
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCORVANE_FUZZ=ON -DBUILD_TESTING=OFF \
+# debug information. A unity build compiles the files of a stage in batches,
+# parsing the headers they share once a batch.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCORVANE_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_UNITY_BUILD=ON \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" >/dev/null
 cmake --build "$build" --target corvane_fuzz
