@@ -3,8 +3,11 @@
 // the generators read these texts; everything that reads one reads it here.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "gir/basic_types.h"
 
 namespace corvane::gir {
 
@@ -24,6 +27,16 @@ bool isOpaquePointerName(std::string_view base);
 bool isCharName(std::string_view base);
 // C99's bool, one byte wide.
 bool isBoolName(std::string_view base);
+
+// The integer basic type that a C integer type name stands for on x86_64:
+// C's own names, those of <stdint.h> and POSIX, and GLib's integer typedefs
+// (GType, goffset, gintptr, gunichar, gboolean, ...), all of which this
+// platform fixes. Nothing for any other name, whose width is unknown here.
+std::optional<BasicType> cIntegerType(std::string_view base);
+
+// The width in bytes of an integer basic type (gboolean, gunichar and GType
+// included); 0 for any other.
+int integerWidth(BasicType t);
 
 // Whether a value of the C type is a pointer: a star anywhere in it ("Foo
 // *const", "Foo* "), or gpointer or gconstpointer.

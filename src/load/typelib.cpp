@@ -245,50 +245,22 @@ CMember cBoolMember(const CMember& typed) {
 CMember basicMember(gir::BasicType t) {
   using B = gir::BasicType;
   switch (t) {
-    case B::TInt8:
-    case B::TUInt8:
-      return CMember{CTypeLayout{1, 1}, std::nullopt, 8};
     case B::TCBool:
       return CMember{kCBoolLayout, std::nullopt, 1};
-    case B::TInt16:
-    case B::TUInt16:
-    case B::TShort:
-    case B::TUShort:
-      return CMember{CTypeLayout{2, 2}, std::nullopt, 16};
-    case B::TBoolean:
-    case B::TInt:
-    case B::TUInt:
-    case B::TInt32:
-    case B::TUInt32:
-    case B::TUniChar:
-    case B::Tgid_t:
-    case B::Tpid_t:
-    case B::Tsocklen_t:
-    case B::Tuid_t:
-      return CMember{CTypeLayout{4, 4}, std::nullopt, 32};
     case B::TFloat:
       return CMember{CTypeLayout{4, 4}, std::nullopt, 0};
-    case B::TLong:
-    case B::TULong:
-    case B::TInt64:
-    case B::TUInt64:
-    case B::TGType:
-    case B::TIntPtr:
-    case B::TUIntPtr:
-    case B::TSize:
-    case B::TSSize:
-    case B::Ttime_t:
-    case B::Toff_t:
-    case B::Tdev_t:
-      return CMember{CTypeLayout{8, 8}, std::nullopt, 64};
     case B::TDouble:
       return CMember{CTypeLayout{8, 8}, std::nullopt, 0};
     case B::TUTF8:
     case B::TFileName:
     case B::TPtr:
       return pointerMember();
+    default:
+      break;
   }
-  return CMember{};
+  const std::int64_t width = gir::integerWidth(t);
+  if (width == 0) return CMember{};
+  return CMember{CTypeLayout{width, width}, std::nullopt, width * 8};
 }
 
 // A value of a GIR type as a member: a basic type, a fixed-size C array (of
@@ -343,6 +315,7 @@ CMember nestedCMember(const gir::NestedMember& m, RecordCLayouts& layouts) {
     const FieldCShape shape = fieldCShape(f);
     CMember member = shape.cPointer       ? pointerMember()
                      : shape.unknownValue ? CMember{}
+                     : shape.cInteger     ? basicMember(*shape.cInteger)
                                           : girTypeMember(f.fieldType, f.fieldIsPointer.value_or(false),
                                                           m.elementIsPointer[i], shape.cBool, layouts);
     member.bits = f.fieldBits;
@@ -416,6 +389,7 @@ const CRecordLayout& recordCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
     CMember member = shape.cPointer       ? pointerMember()
                      : shape.cValue       ? heldValueMember(*shape.cValue, layouts)
                      : shape.unknownValue ? CMember{}
+                     : shape.cInteger     ? basicMember(*shape.cInteger)
                                           : typeMember(asTypeInfo(type), shape.cBool, layouts);
     // An object's fields have no GIR shape here; their bit widths are the
     // typelib's (0 for a field that is no bit field).
@@ -490,7 +464,7 @@ bool needsCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
     const BaseInfo type = fieldType(field.get());
     needs = shape.bits || shape.cBool || (shape.cPointer && !typelibLaysOutPointer(asTypeInfo(type))) ||
             (shape.cValue && !typelibHoldsByValue(asTypeInfo(type), *shape.cValue)) ||
-            shape.unknownValue ||
+            shape.unknownValue || shape.cInteger ||
             holdsCLayoutValue(asTypeInfo(type), layouts);
   }
   layouts.needsCLayout.emplace(std::move(key), needs);
@@ -689,6 +663,11 @@ FieldCShape fieldCShape(const gir::Field& field) {
   if (field.fieldCType) {
     const gir::CTypeText c = gir::splitCType(*field.fieldCType);
     shape.cBool = gir::isBoolName(c.base) && c.stars == 0;
+    const auto* b = field.fieldType.as<gir::TBasicType>();
+    const auto cInteger = gir::cIntegerType(c.base);
+    if (b && cInteger && c.stars == 0 && c.arrays == 0 && gir::integerWidth(b->type) != 0 &&
+        gir::integerWidth(*cInteger) != gir::integerWidth(b->type))
+      shape.cInteger = cInteger;
   }
   // The c:type of a fixed-size array field names its elements.
   shape.cPointer = field.fieldIsPointer.value_or(false) && !field.fieldType.is<gir::TCArray>();

@@ -176,66 +176,15 @@ gir::Type readBool(gir::Type type, const CTypeText& c) {
   return type;
 }
 
-// The integer types of C, by the names that c:types give them, with their
-// widths in bytes on x86_64.
-struct CInteger {
-  std::string_view name;
-  BasicType type;
-};
-constexpr CInteger kCIntegers[] = {
-    {"char", BasicType::TInt8},          {"signed char", BasicType::TInt8},     {"unsigned char", BasicType::TUInt8},
-    {"short", BasicType::TShort},        {"unsigned short", BasicType::TUShort}, {"int", BasicType::TInt},
-    {"signed int", BasicType::TInt},     {"unsigned int", BasicType::TUInt},    {"unsigned", BasicType::TUInt},
-    {"long", BasicType::TLong},          {"unsigned long", BasicType::TULong},  {"long long", BasicType::TInt64},
-    {"unsigned long long", BasicType::TUInt64},
-    {"gchar", BasicType::TInt8},         {"guchar", BasicType::TUInt8},         {"gshort", BasicType::TShort},
-    {"gushort", BasicType::TUShort},     {"gint", BasicType::TInt},             {"guint", BasicType::TUInt},
-    {"glong", BasicType::TLong},         {"gulong", BasicType::TULong},         {"gint8", BasicType::TInt8},
-    {"guint8", BasicType::TUInt8},       {"gint16", BasicType::TInt16},         {"guint16", BasicType::TUInt16},
-    {"gint32", BasicType::TInt32},       {"guint32", BasicType::TUInt32},       {"gint64", BasicType::TInt64},
-    {"guint64", BasicType::TUInt64},     {"gsize", BasicType::TSize},           {"gssize", BasicType::TSSize},
-    {"int8_t", BasicType::TInt8},        {"uint8_t", BasicType::TUInt8},        {"int16_t", BasicType::TInt16},
-    {"uint16_t", BasicType::TUInt16},    {"int32_t", BasicType::TInt32},        {"uint32_t", BasicType::TUInt32},
-    {"int64_t", BasicType::TInt64},      {"uint64_t", BasicType::TUInt64},      {"size_t", BasicType::TSize},
-    {"ssize_t", BasicType::TSSize},
-};
-
-// The width in bytes of an integer basic type; 0 for any other.
-int integerWidth(BasicType t) {
-  switch (t) {
-    case BasicType::TInt8:
-    case BasicType::TUInt8:
-      return 1;
-    case BasicType::TShort:
-    case BasicType::TUShort:
-    case BasicType::TInt16:
-    case BasicType::TUInt16:
-      return 2;
-    case BasicType::TInt:
-    case BasicType::TUInt:
-    case BasicType::TInt32:
-    case BasicType::TUInt32:
-      return 4;
-    case BasicType::TLong:
-    case BasicType::TULong:
-    case BasicType::TInt64:
-    case BasicType::TUInt64:
-    case BasicType::TSize:
-    case BasicType::TSSize:
-      return 8;
-    default:
-      return 0;
-  }
-}
-
 // An integer whose c:type names an integer of another width is passed at
 // the c:type's width: a gsize that C declares as int is an int.
+// A name the table of C integers does not know keeps the GIR type.
 gir::Type readIntegerWidth(gir::Type type, const CTypeText& c) {
   const auto* b = type.as<gir::TBasicType>();
-  const int width = b ? integerWidth(b->type) : 0;
+  const int width = b ? gir::integerWidth(b->type) : 0;
   if (width == 0) return type;
-  for (const CInteger& i : kCIntegers)
-    if (i.name == c.base && integerWidth(i.type) != width) return gir::basic(i.type);
+  const auto cInteger = gir::cIntegerType(c.base);
+  if (cInteger && gir::integerWidth(*cInteger) != width) return gir::basic(*cInteger);
   return type;
 }
 
@@ -435,9 +384,7 @@ bool cTypeIsPointer(const std::optional<std::string>& cType) {
 std::optional<gir::Type> cIntegerResult(const std::string& cType) {
   const CTypeText c = splitValueCType(cType);
   if (c.stars != 0) return std::nullopt;
-  if (c.base == "gboolean") return gir::basic(BasicType::TBoolean);
-  for (const CInteger& i : kCIntegers)
-    if (i.name == c.base) return gir::basic(i.type);
+  if (const auto cInteger = gir::cIntegerType(c.base)) return gir::basic(*cInteger);
   return std::nullopt;
 }
 
@@ -507,13 +454,15 @@ gir::Field readFieldCType(const codegen::APIMap& apis, gir::Field field) {
   }
   field.fieldType = readBool(std::move(field.fieldType), c);
   if ((field.fieldCTypeError = boolMismatch(apis, field.fieldType, c, *field.fieldCType, what()))) return field;
-  if (isOpaquePointerName(c.base) || c.stars == 0) return field;
-  if (c.stars == 1) {
-    field.fieldType = gir::TPtrTo{std::move(field.fieldType)};
-  } else {
+  if (isOpaquePointerName(c.base)) return field;
+  if (c.stars > 1) {
     field.fieldCTypeError = "The C type \u201c" + *field.fieldCType + "\u201d of " + what() + " has " +
                             depthText(c.stars) + " where at most 1 can be read";
+    return field;
   }
+  // Held by value, the loader lays the field out at the same width.
+  field.fieldType = readIntegerWidth(std::move(field.fieldType), c);
+  if (c.stars == 1) field.fieldType = gir::TPtrTo{std::move(field.fieldType)};
   return field;
 }
 

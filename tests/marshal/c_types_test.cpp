@@ -133,6 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                "TInterface (Name {namespace = \"Test\", name = \"Atom\"})", false, kNone},
         ArgRow{"IntegerNarrowerInC", arg(bt(BasicType::TSize), "int"), "TBasicType TInt", false, kNone},
         ArgRow{"IntegerOfTheSameWidthKept", arg(bt(BasicType::TUInt), "int"), "TBasicType TUInt", false, kNone},
+        // GLib's integer typedefs, at their width on x86_64.
+        ArgRow{"GTypeTypedGuint", arg(bt(BasicType::TUInt), "GType"), "TBasicType TGType", false, kNone},
+        ArgRow{"GoffsetTypedGint", arg(bt(BasicType::TInt), "goffset"), "TBasicType TInt64", false, kNone},
+        ArgRow{"GintptrTypedGint", arg(bt(BasicType::TInt), "const gintptr"), "TBasicType TIntPtr", false, kNone},
+        ArgRow{"Gunichar2TypedGunichar", arg(bt(BasicType::TUniChar), "gunichar2"), "TBasicType TUInt16", false,
+               kNone},
+        ArgRow{"TimeTTypedGint", arg(bt(BasicType::TInt), "time_t"), "TBasicType Ttime_t", false, kNone},
+        ArgRow{"GbooleanTypedGuint8", arg(bt(BasicType::TUInt8), "gboolean"), "TBasicType TBoolean", false, kNone},
+        ArgRow{"GTypeOutTypedGuint", arg(bt(BasicType::TUInt), "GType*", Direction::DirectionOut),
+               "TBasicType TGType", false, kNone},
+        ArgRow{"UnknownTypedefKeepsTheGirType", arg(bt(BasicType::TUInt), "hb_codepoint_t"), "TBasicType TUInt",
+               false, kNone},
         ArgRow{"IntegerPointerNarrowerInC", arg(bt(BasicType::TInt64), "gint*", Direction::DirectionOut),
                "TBasicType TInt", false, kNone},
         ArgRow{"CallbackTypedef", arg(iface("Callback"), "TestCallback"),
@@ -233,6 +245,16 @@ TEST(FieldReading, C99Bools) {
   EXPECT_EQ(readFieldCType(apis(), f).fieldCTypeError.value_or(""),
             "The C type \u201c_Bool\u201d of the field \u201con\u201d (TBasicType TInt) is C99's one-byte bool, "
             "which only a gboolean is read as");
+}
+
+TEST(FieldReading, IntegersAtTheirCTypesWidth) {
+  gir::Field f{"type", true, bt(BasicType::TUInt), false, std::nullopt, int64_t{0}, {}, {}, std::nullopt};
+  f.fieldCType = "GType";
+  EXPECT_EQ(readFieldCType(apis(), f).fieldType, bt(BasicType::TGType));
+  f.fieldCType = "GType*";
+  EXPECT_EQ(util::tshow(readFieldCType(apis(), f).fieldType), "TPtrTo (TBasicType TGType)");
+  f.fieldCType = "guint32";
+  EXPECT_EQ(readFieldCType(apis(), f).fieldType, bt(BasicType::TUInt));
 }
 
 TEST(FieldReading, PointersOfAnotherDepthHaveNoReading) {
