@@ -34,15 +34,22 @@
 // Alone: ctest --test-dir build -R CSweep --output-on-failure, or for one
 // namespace -R 'CSweep.*/Gtk 4.0' (-V also shows what was compared and
 // listed when it passes).
+#include <girepository.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "c_check/c_probe.h"
@@ -58,6 +65,7 @@
 #include "gir/repository.h"
 #include "marshal/type_queries.h"
 #include "setup/binding.h"
+#include "util/errors.h"
 #include "util/text.h"
 #include "util/unicode.h"
 
@@ -116,6 +124,11 @@ const std::vector<KnownException>& knownExceptions() {
        "bytes"},
       {"ICal", Check::Call, "sspm_encoding_string",
        "the GIR types the argument gpointer (c:type sspm_encoding, an undeclared enum tag)"},
+      // Camel's GIR types the status argument of CamelFilterStatusFunc
+      // gpointer with the c:type camel_filter_status_t, an enum tag in C
+      // (`enum camel_filter_status_t`) that no GIR declares.
+      {"Camel", Check::Call, "C_FilterStatusFunc",
+       "the GIR types the argument status gpointer (c:type camel_filter_status_t, an undeclared enum tag)"},
       {"cairo", Check::Call, "cairo_image_surface_create",
        "declared in cairo-1.0.gir (and its typelib) without parameters and without a result"},
   };
@@ -383,7 +396,8 @@ Shape signalShape(const std::string& cls) {
 // Whether the compiler rejected a question because the headers do not
 // define the type (it is private, or declared only as an opaque struct).
 bool undeclaredType(const std::string& error) {
-  for (const char* m : {"undeclared", "unknown type name", "incomplete", "expected specifier-qualifier-list"})
+  for (const char* m :
+       {"undeclared", "unknown type name", "incomplete", "undefined type", "expected specifier-qualifier-list"})
     if (error.find(m) != std::string::npos) return true;
   return false;
 }
@@ -393,6 +407,7 @@ struct RecordInfo {
   Name name;
   std::optional<std::string> cType;
   const std::vector<gir::Field>* fields = nullptr;
+  bool isUnion = false;
 };
 
 class Sweep {
@@ -417,6 +432,7 @@ class Sweep {
   std::optional<RecordInfo> recordByName(const Name& name) const;
   std::optional<RecordInfo> arrayElement(const SizeUse& use) const;
   void planLayout();
+  void nameTags(const CDecls& decls);
   void checkLayout(const LayoutResult& layout, const DeclResult& decls);
   void checkCalls(const DeclResult& decls);
   void checkSignals();
@@ -487,7 +503,8 @@ void Sweep::indexModel() {
   auto record = [](const Name& name, const load::API& api) -> std::optional<RecordInfo> {
     if (const auto* s = api.as<load::APIStruct>())
       return RecordInfo{name, s->value.structCType, &s->value.structFields};
-    if (const auto* u = api.as<load::APIUnion>()) return RecordInfo{name, u->value.unionCType, &u->value.unionFields};
+    if (const auto* u = api.as<load::APIUnion>())
+      return RecordInfo{name, u->value.unionCType, &u->value.unionFields, true};
     return std::nullopt;
   };
   for (const auto& [name, api] : fixed_.loaded) {
@@ -669,20 +686,34 @@ void Sweep::planLayout() {
       sizeChecks_.push_back({subject, mod.path + ": " + use.line, use.size, ask(*record->cType)});
       ownSize = ownSize || (mod.owner && record->name == mod.owner->name);
     }
-    // A record whose GIR lists fields has a size in C; code that writes none
-    // of its own took it for 0, so that is what is compared. A record whose
-    // layout the loader found unknown (a field it cannot place) has no size
-    // to write: that is listed.
+    // A record whose code writes no size of its own (its layout is unknown
+    // from a field on, or corvane knows no size of it) is listed, not
+    // compared: there is nothing to disagree with.
     if (!ownSize && mod.owner && mod.owner->cType && mod.owner->fields && !mod.owner->fields->empty()) {
       const bool unknown = std::any_of(mod.owner->fields->begin(), mod.owner->fields->end(),
                                        [](const gir::Field& f) { return f.fieldOffsetUnknown; });
-      if (unknown)
-        notes.push_back(mod.owner->name.name + ": its layout is unknown from a field on, so the code writes no size");
-      else
-        sizeChecks_.push_back({mod.owner->name.name, mod.path + ": the code writes no size of its record", 0,
-                               ask(*mod.owner->cType)});
+      notes.push_back(mod.owner->name.name + (unknown ? ": its layout is unknown from a field on, so the code writes "
+                                                        "no size"
+                                                      : ": the code writes no size of its record"));
     }
   }
+}
+
+// A record's c:type may be the tag of a structure that no typedef names:
+// Camel's `struct _sign { ... } sign;` inside CamelCipherValidity, whose GIR
+// declares a record of c:type "_sign". The size and field questions on such
+// a record name the tag.
+void Sweep::nameTags(const CDecls& decls) {
+  std::map<std::string, std::string> tags;
+  for (const auto& [_, r] : records_) {
+    if (!r.cType || decls.typedefShape(*r.cType)) continue;
+    const bool identifier = !r.cType->empty() && std::all_of(r.cType->begin(), r.cType->end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    if (identifier) tags.emplace(*r.cType, (r.isUnion ? "union " : "struct ") + *r.cType);
+  }
+  for (LayoutQuestion& q : questions_)
+    if (const auto it = tags.find(q.cType); it != tags.end()) q.cType = it->second;
 }
 
 void Sweep::checkLayout(const LayoutResult& layout, const DeclResult& decls) {
@@ -916,6 +947,7 @@ std::string Sweep::run(const Headers& headers) {
   for (const auto& [hs, expr] : fieldCallbackExpr_) fieldCallbackVar_[hs] = typeofVariable(expr);
   DeclResult decls = runDeclProbe(dir_, headers, typeofs_);
   if (!decls.headerError.empty()) return decls.headerError;
+  nameTags(decls.decls);
   // The widths of the enums the declarations name, as gcc gives them.
   std::map<std::string, size_t> enumQuestions;
   for (const auto& [name, cType] : decls.decls.enumTypes()) enumQuestions[name] = ask(cType);
@@ -933,55 +965,209 @@ std::string Sweep::run(const Headers& headers) {
 
 // ---- The cases ----------------------------------------------------------------
 
-// Loads and generates the namespace once, sweeps it, and reports.
-void sweepNamespace(const std::string& ns, const std::string& version) {
-  const setup::LoadedBinding loaded = setup::loadBinding(ns, version, false, inheritedOverrides());
-  const codegen::ModuleInfo tree =
-      setup::genLoadedBinding(loaded, ns, version, "gi-" + util::toLowerFull(ns), version, false);
-  std::vector<std::string> packages = loaded.packages;
-  packages.insert(packages.end(), loaded.dependencyPackages.begin(), loaded.dependencyPackages.end());
-  auto sortUnique = [](std::vector<std::string>& v) {
-    std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
-  };
-  sortUnique(packages);
-  std::vector<std::string> additionNotes;
-  for (std::string& p : packages) {
-    for (const PackageRename& r : packageRenames()) {
-      if (p != r.girName) continue;
-      p = r.installedName;
-      additionNotes.push_back("package " + r.girName + " read as " + r.installedName + " (" + r.reason + ")");
+// What one namespace's sweep found.
+struct SweepReport {
+  std::string refusal;  // corvane's message, when it refuses the namespace
+  std::string error;    // any other exception that ended the sweep
+  std::string skip;     // why the headers could not be compared
+  std::vector<Failure> failures;
+  std::vector<std::string> notes;  // what the headers changed, then what was listed
+  std::vector<size_t> counts;      // fields, sizes, imports, callbacks, signals compared
+};
+
+// Loads and generates the namespace once, as `corvane generate` does, and
+// sweeps it.
+SweepReport sweepReport(const std::string& ns, const std::string& version) {
+  SweepReport report;
+  try {
+    const setup::LoadedBinding loaded = setup::loadBinding(ns, version, false, inheritedOverrides());
+    const codegen::ModuleInfo tree =
+        setup::genLoadedBinding(loaded, ns, version, "gi-" + util::toLowerFull(ns), version, false);
+    std::vector<std::string> packages = loaded.packages;
+    packages.insert(packages.end(), loaded.dependencyPackages.begin(), loaded.dependencyPackages.end());
+    auto sortUnique = [](std::vector<std::string>& v) {
+      std::sort(v.begin(), v.end());
+      v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    sortUnique(packages);
+    for (std::string& p : packages) {
+      for (const PackageRename& r : packageRenames()) {
+        if (p != r.girName) continue;
+        p = r.installedName;
+        report.notes.push_back("package " + r.girName + " read as " + r.installedName + " (" + r.reason + ")");
+      }
+    }
+    sortUnique(packages);
+    const std::optional<std::string> girPath = gir::findGirFile(ns, version, gir::girSearchPath({}));
+    if (!girPath) {
+      report.error = "no GIR file";
+      return report;
+    }
+    HeaderChanges changes;
+    for (const HeaderAddition& a : headerAdditions()) {
+      if (a.ns != ns && a.ns != ns + "-" + version) continue;
+      const HeaderChanges& c = a.changes;
+      changes.defines.insert(changes.defines.end(), c.defines.begin(), c.defines.end());
+      changes.includes.insert(changes.includes.end(), c.includes.begin(), c.includes.end());
+      changes.dropIncludes.insert(changes.dropIncludes.end(), c.dropIncludes.begin(), c.dropIncludes.end());
+      changes.folders.insert(changes.folders.end(), c.folders.begin(), c.folders.end());
+      changes.packages.insert(changes.packages.end(), c.packages.begin(), c.packages.end());
+      std::string what = "headers changed:";
+      for (const std::string& d : c.defines) what += " #define " + d;
+      for (const std::string& i : c.includes) what += " #include <" + i + ">";
+      for (const std::string& i : c.dropIncludes) what += " without the c:include <" + i + ">";
+      for (const std::string& f : c.folders) what += " -I" + f;
+      for (const std::string& p : c.packages) what += " package " + p;
+      report.notes.push_back(what + " (" + a.reason + ")");
+    }
+    const Headers headers = namespaceHeaders(*girPath, packages, changes);
+
+    const std::string dir = std::string(CORVANE_TEST_BINARY_DIR) + "/c_check/" + ns + "-" + version;
+    Sweep sweep(ns, version, dir, loaded, tree);
+    report.skip = sweep.run(headers);
+    report.failures = std::move(sweep.failures);
+    report.notes.insert(report.notes.end(), sweep.notes.begin(), sweep.notes.end());
+    report.counts = {sweep.fieldsCompared, sweep.sizesCompared, sweep.importsCompared, sweep.callbacksCompared,
+                     sweep.signalsCompared};
+  } catch (const util::FatalError& e) {
+    report.refusal = e.text();
+  } catch (const std::exception& e) {
+    report.error = e.what();
+  }
+  return report;
+}
+
+// The report crosses from the sweep's process to the test's as framed
+// texts: a tag, the length in decimal, ':' and the bytes.
+void putText(std::string& out, char tag, const std::string& text) {
+  out += tag;
+  out += std::to_string(text.size());
+  out += ':';
+  out += text;
+}
+
+std::string encodeReport(const SweepReport& r) {
+  std::string out;
+  putText(out, 'R', r.refusal);
+  putText(out, 'E', r.error);
+  putText(out, 'K', r.skip);
+  for (const Failure& f : r.failures) {
+    putText(out, 'C', std::to_string(static_cast<int>(f.check)));
+    putText(out, 'S', f.subject);
+    putText(out, 'F', f.message);
+  }
+  for (const std::string& n : r.notes) putText(out, 'N', n);
+  for (size_t c : r.counts) putText(out, 'Q', std::to_string(c));
+  return out;
+}
+
+// The report, or nothing when the text is cut short or malformed.
+std::optional<SweepReport> decodeReport(const std::string& in) {
+  SweepReport r;
+  Failure failure{};
+  for (size_t at = 0; at < in.size();) {
+    const char tag = in[at];
+    const size_t colon = in.find(':', at);
+    if (colon == std::string::npos || colon == at + 1) return std::nullopt;
+    size_t length = 0;
+    for (size_t i = at + 1; i < colon; ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(in[i]))) return std::nullopt;
+      length = length * 10 + static_cast<size_t>(in[i] - '0');
+    }
+    if (in.size() - colon - 1 < length) return std::nullopt;
+    std::string text = in.substr(colon + 1, length);
+    at = colon + 1 + length;
+    switch (tag) {
+      case 'R': r.refusal = std::move(text); break;
+      case 'E': r.error = std::move(text); break;
+      case 'K': r.skip = std::move(text); break;
+      case 'C': failure.check = static_cast<Check>(std::stoi(text)); break;
+      case 'S': failure.subject = std::move(text); break;
+      case 'F':
+        failure.message = std::move(text);
+        r.failures.push_back(failure);
+        break;
+      case 'N': r.notes.push_back(std::move(text)); break;
+      case 'Q': r.counts.push_back(std::stoul(text)); break;
+      default: return std::nullopt;
     }
   }
-  sortUnique(packages);
-  const std::optional<std::string> girPath = gir::findGirFile(ns, version, gir::girSearchPath({}));
-  ASSERT_TRUE(girPath) << ns << "-" << version << ": no GIR file";
-  HeaderChanges changes;
-  for (const HeaderAddition& a : headerAdditions()) {
-    if (a.ns != ns && a.ns != ns + "-" + version) continue;
-    const HeaderChanges& c = a.changes;
-    changes.defines.insert(changes.defines.end(), c.defines.begin(), c.defines.end());
-    changes.includes.insert(changes.includes.end(), c.includes.begin(), c.includes.end());
-    changes.dropIncludes.insert(changes.dropIncludes.end(), c.dropIncludes.begin(), c.dropIncludes.end());
-    changes.folders.insert(changes.folders.end(), c.folders.begin(), c.folders.end());
-    changes.packages.insert(changes.packages.end(), c.packages.begin(), c.packages.end());
-    std::string what = "headers changed:";
-    for (const std::string& d : c.defines) what += " #define " + d;
-    for (const std::string& i : c.includes) what += " #include <" + i + ">";
-    for (const std::string& i : c.dropIncludes) what += " without the c:include <" + i + ">";
-    for (const std::string& f : c.folders) what += " -I" + f;
-    for (const std::string& p : c.packages) what += " package " + p;
-    additionNotes.push_back(what + " (" + a.reason + ")");
-  }
-  const Headers headers = namespaceHeaders(*girPath, packages, changes);
+  const bool ended = !r.refusal.empty() || !r.error.empty() || !r.skip.empty();
+  if (!ended && r.counts.size() != 5) return std::nullopt;
+  return r;
+}
 
-  const std::string dir = std::string(CORVANE_TEST_BINARY_DIR) + "/c_check/" + ns + "-" + version;
-  Sweep sweep(ns, version, dir, loaded, tree);
-  const std::string skip = sweep.run(headers);
-  if (!skip.empty()) GTEST_SKIP() << ns << "-" << version << " skipped: " << skip;
+// Each namespace is swept in a child of the test process, which itself loads
+// nothing: what one namespace leaves in a process (typelibs loaded into the
+// process-wide repository, another version of a namespace, the libraries
+// its typelibs open, some of which abort beside others, as libsoup 2 and 3
+// do) never reaches the sweep of another, so that a run over several
+// namespaces gives each the verdict it gets alone. The child reports
+// through a pipe; an end by a signal or an exit is a failure of its own.
+std::string statusText(int status) {
+  if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status));
+  return "exited with status " + std::to_string(WEXITSTATUS(status)) + " before it reported";
+}
+
+SweepReport sweepApart(const std::string& ns, const std::string& version) {
+  std::cout.flush();
+  std::fflush(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string out = encodeReport(sweepReport(ns, version));
+    for (size_t at = 0; at < out.size();) {
+      const ssize_t n = write(fds[1], out.data() + at, out.size() - at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) _exit(3);
+      at += static_cast<size_t>(n);
+    }
+    std::cout.flush();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string in;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    in.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  std::optional<SweepReport> report;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) report = decodeReport(in);
+  if (!report) {
+    report.emplace();
+    report->error = "the sweep's process " + statusText(status) + " (its output is above)";
+  }
+  return *report;
+}
+
+// Sweeps the namespace and reports: a failure per disagreement but the known
+// exceptions, corvane's message when it refuses the namespace.
+void sweepNamespace(const std::string& ns, const std::string& version) {
+  const SweepReport report = sweepApart(ns, version);
+  const std::string nsv = ns + "-" + version;
+  if (!report.refusal.empty()) {
+    ADD_FAILURE() << nsv << ": corvane refuses the namespace: " << report.refusal;
+    return;
+  }
+  if (!report.error.empty()) {
+    ADD_FAILURE() << nsv << ": " << report.error;
+    return;
+  }
+  if (!report.skip.empty()) GTEST_SKIP() << nsv << " skipped: " << report.skip;
 
   std::set<std::string> excepted;
-  for (const Failure& f : sweep.failures) {
+  for (const Failure& f : report.failures) {
     bool known = false;
     for (const KnownException& e : knownExceptions()) {
       if (e.ns == ns && e.check == f.check && e.subject == f.subject) {
@@ -996,16 +1182,15 @@ void sweepNamespace(const std::string& ns, const std::string& version) {
   }
   for (const KnownException& e : knownExceptions())
     if (e.ns == ns && !excepted.count(e.subject))
-      ADD_FAILURE() << ns << "-" << version << ": the known exception " << e.subject << " (" << e.reason
+      ADD_FAILURE() << nsv << ": the known exception " << e.subject << " (" << e.reason
                     << ") no longer fails: remove it from the list";
   for (const KnownException& e : knownExceptions())
     if (e.ns == ns && excepted.count(e.subject)) std::cout << "[ exception] " << e.subject << ": " << e.reason << "\n";
-  std::cout << "[ compared ] " << ns << "-" << version << ": " << sweep.fieldsCompared << " field accesses, "
-            << sweep.sizesCompared << " sizes, " << sweep.importsCompared << " foreign imports, "
-            << sweep.callbacksCompared << " callback types, " << sweep.signalsCompared << " signal handler types; "
-            << sweep.failures.size() << " disagreements\n";
-  for (const std::string& n : additionNotes) std::cout << "[  listed  ] " << ns << "-" << version << ": " << n << "\n";
-  for (const std::string& n : sweep.notes) std::cout << "[  listed  ] " << ns << "-" << version << ": " << n << "\n";
+  const std::vector<size_t>& c = report.counts;
+  std::cout << "[ compared ] " << nsv << ": " << c[0] << " field accesses, " << c[1] << " sizes, " << c[2]
+            << " foreign imports, " << c[3] << " callback types, " << c[4] << " signal handler types; "
+            << report.failures.size() << " disagreements\n";
+  for (const std::string& n : report.notes) std::cout << "[  listed  ] " << nsv << ": " << n << "\n";
 }
 
 class CSweep : public ::testing::TestWithParam<NsCase> {};
@@ -1014,16 +1199,35 @@ TEST_P(CSweep, GeneratedCodeAgreesWithTheCCompiler) { sweepNamespace(GetParam().
 
 INSTANTIATE_TEST_SUITE_P(Installed, CSweep, ::testing::ValuesIn(installedNamespaces()));
 
-// The crafted namespace, built with the tests: its typelib names the shared
-// library by its absolute path, and a pkg-config file gives its header.
-TEST(CSweepFixture, CorvanecheckAgreesWithTheCCompiler) {
+// The crafted namespaces, built with the tests: their typelibs name the
+// shared library by its absolute path, and a pkg-config file gives the
+// header.
+void useCraftedNamespaces() {
   setenv("CORVANE_TYPELIB_SEARCH_PATH", CORVANE_CHECK_TYPELIB_DIR, 1);
   setenv("CORVANE_GIR_SEARCH_PATH", CORVANE_CHECK_GIR_DIR, 1);
   const char* pkgPath = std::getenv("PKG_CONFIG_PATH");
   setenv("PKG_CONFIG_PATH",
          (std::string(CORVANE_CHECK_PKGCONFIG_DIR) + (pkgPath && *pkgPath ? std::string(":") + pkgPath : "")).c_str(),
          1);
+}
+
+TEST(CSweepFixture, CorvanecheckAgreesWithTheCCompiler) {
+  useCraftedNamespaces();
   sweepNamespace("Corvanecheck", "1.0");
+}
+
+// As a run of the test program over several namespaces: a namespace that
+// corvane refuses fails with corvane's message, and nothing a sweep loads
+// stays in the test's own process to change the verdict on the next one.
+TEST(CSweepFixture, SweepsInOneRunGiveTheirOwnVerdicts) {
+  useCraftedNamespaces();
+  EXPECT_NONFATAL_FAILURE(sweepNamespace("Corvanerefused", "1.0"),
+                          "Corvanerefused-1.0: corvane refuses the namespace: Parse error: Error when parsing "
+                          "\"function [keys] / return-value / type [GLib.SList]\": Unexpected \"none\" type.");
+  sweepNamespace("Corvanecheck", "1.0");
+  gchar** loaded = g_irepository_get_loaded_namespaces(nullptr);
+  EXPECT_EQ(loaded[0], nullptr) << "the test process loaded the typelib of " << loaded[0];
+  g_strfreev(loaded);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 namespace corvane::c_check {
@@ -182,10 +183,23 @@ bool readSize(const std::string& t, const std::string& context, ModuleCode& code
   static const char* const keywords[] = {"callocBytes ",    "callocBoxedBytes ", "copyBytes ",
                                          "packBlockArray ", "unpackBlockArray",  "unpackBoxedArray",
                                          "allocBytes ",     "mallocBytes ",      "ArrayWithLength "};
+  // Arrays of scalars, pointers, strings and GValues whose number is the
+  // count of a fixed-size array: no record size is written there.
+  static const char* const counted[] = {"unpackStorableArrayWithLength ", "unpackPtrArrayWithLength ",
+                                        "unpackUTF8CArrayWithLength ",    "unpackFileNameArrayWithLength ",
+                                        "unpackGValueArrayWithLength ",   "mapCArrayWithLength ",
+                                        "mapGValueArrayWithLength "};
+  const auto isCount = [&](size_t at) {
+    for (const char* c : counted) {
+      const size_t n = std::string_view(c).size() - std::string_view("ArrayWithLength ").size();
+      if (at >= n && t.compare(at - n, std::string_view(c).size(), c) == 0) return true;
+    }
+    return false;
+  };
   bool mentions = false;
   for (const char* k : keywords) {
     const size_t at = t.find(k);
-    if (at == std::string::npos) continue;
+    if (at == std::string::npos || isCount(at)) continue;
     size_t i = t.find(' ', at);
     if (i != std::string::npos && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i + 1])))
       mentions = true;

@@ -150,6 +150,10 @@ TEST(CCheckReaders, ModuleFormsThatTouchMemory) {
       "thingGet thing = liftIO $ do\n"
       "    jTargets'' <- packBlockArray 16 jTargets'\n"
       "    result' <- (unpackBlockArrayWithLength 20 nStops') result\n"
+      "    digest' <- (unpackStorableArrayWithLength 64) digest\n"
+      "    names' <- (unpackUTF8CArrayWithLength 4) names\n"
+      "    values' <- (B.GValue.unpackGValueArrayWithLength 2) values\n"
+      "    blocks' <- (unpackBlockArrayWithLength 24 4) blocks\n"
       "    rect <- SP.callocBoxedBytes 16 :: IO (Ptr Gdk.Rectangle.Rectangle)\n"
       "\n"
       "foreign import ccall \"g_thing_get_type\"\n"
@@ -190,13 +194,17 @@ TEST(CCheckReaders, ModuleFormsThatTouchMemory) {
   EXPECT_EQ(code.callbackTypes[0].args.size(), 3u);
   EXPECT_EQ(code.callbackTypes[0].args[0].name, "object");
 
-  ASSERT_EQ(code.sizes.size(), 5u);
+  // The counts of fixed-size arrays of scalars, strings and GValues are no
+  // sizes; a fixed-size array of records has its element size first.
+  ASSERT_EQ(code.sizes.size(), 6u);
   EXPECT_EQ(code.sizes[0].arrayVariable, "jTargets'");
   EXPECT_EQ(code.sizes[0].context, "import:g_thing_get");
   EXPECT_EQ(code.sizes[1].arrayVariable, "result");
-  EXPECT_EQ(code.sizes[2].record, "Gdk.Rectangle.Rectangle");
-  EXPECT_EQ(code.sizes[3].record, "Thing");
-  EXPECT_EQ(code.sizes[4].record, "") << "the module's own type";
+  EXPECT_EQ(code.sizes[2].size, 24);
+  EXPECT_EQ(code.sizes[2].arrayVariable, "blocks");
+  EXPECT_EQ(code.sizes[3].record, "Gdk.Rectangle.Rectangle");
+  EXPECT_EQ(code.sizes[4].record, "Thing");
+  EXPECT_EQ(code.sizes[5].record, "") << "the module's own type";
 
   ASSERT_EQ(code.fields.size(), 3u);
   EXPECT_EQ(code.fields[0].accessor, "getThingData");
