@@ -129,6 +129,13 @@ const std::vector<KnownException>& knownExceptions() {
       // (`enum camel_filter_status_t`) that no GIR declares.
       {"Camel", Check::Call, "C_FilterStatusFunc",
        "the GIR types the argument status gpointer (c:type camel_filter_status_t, an undeclared enum tag)"},
+      // Evd's GIR types GnuTLS's key handles guintptr; C's gnutls_privkey_t
+      // and gnutls_pubkey_t are pointers to structures (passed alike, in an
+      // integer register).
+      {"Evd", Check::Call, "evd_pki_privkey_import_native",
+       "the GIR types the argument privkey guintptr (c:type gnutls_privkey_t, a pointer typedef)"},
+      {"Evd", Check::Call, "evd_pki_pubkey_import_native",
+       "the GIR types the argument pubkey guintptr (c:type gnutls_pubkey_t, a pointer typedef)"},
       {"cairo", Check::Call, "cairo_image_surface_create",
        "declared in cairo-1.0.gir (and its typelib) without parameters and without a result"},
   };
@@ -1151,13 +1158,27 @@ SweepReport sweepApart(const std::string& ns, const std::string& version) {
   return *report;
 }
 
+// The first line of a fatal error's text, without the colour codes of an
+// internal error's: the one line a refusal prints first.
+std::string refusalLine(const std::string& text) {
+  std::string line;
+  for (size_t i = 0; i < text.size() && text[i] != '\n'; ++i) {
+    if (text[i] == '\x1b') {
+      while (i < text.size() && text[i] != 'm') ++i;
+      continue;
+    }
+    line += text[i];
+  }
+  return line;
+}
+
 // Sweeps the namespace and reports: a failure per disagreement but the known
 // exceptions, corvane's message when it refuses the namespace.
 void sweepNamespace(const std::string& ns, const std::string& version) {
   const SweepReport report = sweepApart(ns, version);
   const std::string nsv = ns + "-" + version;
   if (!report.refusal.empty()) {
-    ADD_FAILURE() << nsv << ": corvane refuses the namespace: " << report.refusal;
+    ADD_FAILURE() << nsv << ": corvane refuses the namespace: " << refusalLine(report.refusal);
     return;
   }
   if (!report.error.empty()) {
