@@ -353,6 +353,9 @@ class Recorder : public testing::EmptyTestEventListener {
   std::string filter;
   for (const Test& test : tests) filter += (filter.empty() ? "" : ":") + exactPattern(test.gtestName);
   GTEST_FLAG_SET(filter, filter);
+  // The records name the tests in the order given.
+  GTEST_FLAG_SET(shuffle, false);
+  GTEST_FLAG_SET(repeat, 1);
   // The recorder comes first, so that a test's output holds GoogleTest's
   // lines that open and close it.
   testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
@@ -454,6 +457,13 @@ Run runProcess(const std::vector<Test>& tests, long timeout) {
     for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
       const std::string line = pending.substr(0, end);
       if (line.rfind("S ", 0) == 0) {
+        const size_t name = line.find(' ', 2);
+        const size_t index = run.outcomes.size();
+        if (name == std::string::npos || index >= tests.size() || line.substr(name + 1) != tests[index].gtestName) {
+          std::fprintf(stderr, "corvane test main: unexpected record from a test process: %s\n", line.c_str());
+          kill(child, SIGKILL);
+          std::exit(1);
+        }
         running = true;
         testStart = std::strtol(line.c_str() + 2, nullptr, 10);
         clock_gettime(CLOCK_MONOTONIC, &started);
