@@ -22,6 +22,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Every run of check-haskell.sh here uses the one checker compiled by the first.
+export PARSE_CHECK_DIR=${PARSE_CHECK_DIR:-"$work/parse-check"}
 tree=$work/tree
 ns=$tree/Foo-1.0/GI/Foo
 

@@ -29,6 +29,9 @@
 #   NAMESPACE-VERSION.deps beside it). With KEEP=DIR, REUSE=1 checks the
 #   namespaces already in DIR as they are, generating only the missing ones
 #   (for trying the checks on modules changed by hand).
+#   PARSE_CHECK_DIR=DIR keeps the compiled checker (scripts/haskell/ParseCheck.hs)
+#   in DIR, where later runs find it and compile it again only when its
+#   source changed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 command -v ghc >/dev/null || { echo "ghc not found (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -109,7 +112,10 @@ mapfile -t extensions < <(sed -n '/defaultExtensions = {/,/};/p' "$root/src/code
 
 # GHC's own front end, built once, preprocesses and parses many files in one
 # process: a GHC run per file would spend most of its time starting.
-ghc -package ghc -O0 -outputdir "$work/build" -o "$work/ParseCheck" "$root/scripts/haskell/ParseCheck.hs" >/dev/null
+checker_dir=${PARSE_CHECK_DIR:-"$work/build"}
+mkdir -p "$checker_dir"
+checker="$checker_dir/ParseCheck"
+ghc -package ghc -O0 -outputdir "$checker_dir" -o "$checker" "$root/scripts/haskell/ParseCheck.hs" >/dev/null
 
 cd "$out"
 for nsver in "${wanted[@]}"; do
@@ -126,7 +132,7 @@ check() {
   printf '#define MIN_VERSION_corvane_overloading(a,b,c) %s\n' "$1" >"$work/macros.h"
   local flags=(-XCPP -optP-include -optP"$work/macros.h") e status
   for e in "${extensions[@]}"; do flags+=("-X$e"); done
-  xargs -a "$work/files" -P "$jobs" -n "$per" "$work/ParseCheck" "$(ghc --print-libdir)" "${flags[@]}" -- \
+  xargs -a "$work/files" -P "$jobs" -n "$per" "$checker" "$(ghc --print-libdir)" "${flags[@]}" -- \
     >"$work/report" 2>&1 && status=0 || status=$?
   if [ "$status" -ne 0 ] || [ -s "$work/report" ]; then
     cat "$work/report"

@@ -53,7 +53,12 @@ seeds() {
   case "$target" in
     gir)
       find "$gir_dir" -maxdepth 1 -name '*.gir' -size -"$gir_seed_max_kb"k -exec cp -t "$out" {} +
-      find "$root/tests/fixtures" -name '*.gir' -exec cp -t "$out" {} +
+      # A fixture is named by its path below tests/fixtures, as two folders
+      # there hold GIR files of one name (refusals/ and refusals/repaired/).
+      find "$root/tests/fixtures" -name '*.gir' | while IFS= read -r f; do
+        rel=${f#"$root/tests/fixtures/"}
+        cp "$f" "$out/${rel//\//-}"
+      done
       ;;
     overrides)
       for f in "$root"/scripts/overrides/*.overrides "$root"/tests/fixtures/overrides/*; do

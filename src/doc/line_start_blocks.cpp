@@ -93,7 +93,7 @@ struct Reading {
   size_t end;
 };
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(unsigned char c) { return c == ' ' || c == '\t'; }
 
 // The end of the line at `pos`: its line feed, or the end of the text.
 size_t lineEnd(const DocText& text, size_t pos) {
@@ -151,7 +151,7 @@ std::optional<std::pair<RawItem, size_t>> readItem(const DocText& text, size_t p
     if (!text.startsAt(pos, *indentation)) return std::nullopt;
     at = pos + indentation->size();
   } else {
-    at = text.runEnd(pos, isBlank);
+    at = text.runEnd(pos, isSpaceOrTab);
   }
   item.indentation = text.slice(pos, at);
   auto labelMatch = label.parse(text.text(), at);

@@ -63,7 +63,7 @@ std::optional<Constructor> cArrayPacker(const gir::TCArray& a) {
 
 // Values whose two representations differ only in form, by the Haskell and
 // the foreign type texts.
-std::optional<Constructor> textRule(const std::string& h, const std::string& f) {
+std::optional<Constructor> hToFTextRule(const std::string& h, const std::string& f) {
   struct Row {
     const char* h;
     const char* f;
@@ -175,7 +175,7 @@ Constructor hToFRule(const CodeGen& cg, const gir::Type& t, const load::API* api
   }
   const std::string h = codegen::typeShow(hType);
   const std::string f = codegen::typeShow(fType);
-  if (auto c = textRule(h, f)) return *c;
+  if (auto c = hToFTextRule(h, f)) return *c;
   CodeGen::notImplementedError("Don't know how to convert " + h + " into " + f + ".\nInternal type: " + util::tshow(t));
 }
 

@@ -2,6 +2,10 @@
 
 #include "codegen/code.h"
 
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace code_render_test {
+
 using namespace corvane::codegen;
 using T = CodeToken;
 
@@ -122,3 +126,5 @@ TEST(Guards, ConditionsAndNesting) {
   EXPECT_EQ(addGuards({}, code({line("x")})), code({line("x")}));
   EXPECT_EQ(addGuards({CPPIf{"B"}, CPPIf{"A"}}, code({line("x")})), code({cpp("B", {cpp("A", {line("x")})})}));
 }
+
+}  // namespace code_render_test

@@ -13,6 +13,9 @@
 #include "marshal/type_queries.h"
 
 namespace corvane::gen {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace fixups_real_data_test {
 namespace {
 
 using namespace testing;
@@ -153,4 +156,5 @@ TEST(InstalledNamespaceFixups, Gtk4AndItsDependencies) {
 }
 
 }  // namespace
+}  // namespace fixups_real_data_test
 }  // namespace corvane::gen

@@ -5,9 +5,15 @@
 #include "gen/fixup_builders.h"
 
 namespace corvane::gen {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace fixups_test {
 namespace {
 
 using namespace testing;
+// Names that the fixtures of other files of the batch define too.
+using testing::kPtr;
+using testing::unionRecord;
 using gir::Property;
 using gir::Scope;
 
@@ -323,4 +329,5 @@ TEST(GuessPropertyNullability, UsesOnlyTheEntrysOwnMethods) {
 }
 
 }  // namespace
+}  // namespace fixups_test
 }  // namespace corvane::gen

@@ -5,6 +5,9 @@
 #include "gen/fixup_builders.h"
 
 namespace corvane::gen {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace moved_items_test {
 namespace {
 
 using namespace testing;
@@ -45,4 +48,5 @@ TEST(DropDuplicatedFields, KeepsTheFirstFlagsMemberOfEachName) {
 }
 
 }  // namespace
+}  // namespace moved_items_test
 }  // namespace corvane::gen

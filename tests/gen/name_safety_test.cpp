@@ -11,6 +11,9 @@
 #include "gen/fixture_tree.h"
 
 namespace corvane::gen {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace name_safety_test {
 namespace {
 
 using codegen::ModuleInfo;
@@ -119,4 +122,5 @@ TEST(NameSafety, ItemsWithoutNamesAreLeftOutWithAComment) {
 }
 
 }  // namespace
+}  // namespace name_safety_test
 }  // namespace corvane::gen

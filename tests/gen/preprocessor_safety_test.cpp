@@ -9,6 +9,9 @@
 #include "gen/fixture_tree.h"
 
 namespace corvane::gen {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace preprocessor_safety_test {
 namespace {
 
 using codegen::ModuleInfo;
@@ -80,4 +83,5 @@ TEST(PreprocessorSafety, GIRValuesBecomeLiteralsOrFailures) {
 }
 
 }  // namespace
+}  // namespace preprocessor_safety_test
 }  // namespace corvane::gen

@@ -5,6 +5,9 @@
 #include "gen/fixup_builders.h"
 
 namespace corvane::gen {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace struct_callbacks_test {
 namespace {
 
 using namespace testing;
@@ -71,4 +74,5 @@ TEST(FixAPIStructs, RetypesCallbackFieldsOfEveryStructOnly) {
 }
 
 }  // namespace
+}  // namespace struct_callbacks_test
 }  // namespace corvane::gen

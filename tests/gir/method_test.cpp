@@ -7,6 +7,10 @@
 #include "gir/signal.h"
 #include "gir_fixture.h"
 
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace method_test {
+
 using namespace corvane::gir;
 using namespace corvane::gir::testing;
 using corvane::util::tshow;
@@ -115,3 +119,5 @@ TEST(Signal, Parse) {
   EXPECT_EQ(errorHead("<glib:signal name=\"s\" detailed=\"true\"/>", parseSignal),
             "signal [s]\": Unsupported boolean value: \"true\"");
 }
+
+}  // namespace method_test

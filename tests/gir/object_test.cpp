@@ -8,6 +8,10 @@
 #include "gir_fixture.h"
 #include "util/project_urls.h"
 
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace object_test {
+
 using namespace corvane::gir;
 using namespace corvane::gir::testing;
 using corvane::util::tshow;
@@ -232,3 +236,5 @@ TEST(Object, FailuresInStepOrder) {
   };
   for (const auto& c : cases) EXPECT_EQ(errorHead(c.xml, parseObject), c.head) << c.xml;
 }
+
+}  // namespace object_test

@@ -7,6 +7,10 @@
 #include "gir/parser.h"
 #include "util/files.h"
 
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace real_gir_test {
+
 using namespace corvane::gir;
 
 namespace {
@@ -45,3 +49,5 @@ TEST(InstalledGir, ContextQueriesOnGObject) {
   EXPECT_EQ(r.value().first, (Name{"GObject", "Object"}));
   EXPECT_EQ(r.value().second, "GObject");
 }
+
+}  // namespace real_gir_test

@@ -16,14 +16,18 @@
 #include "gir/union.h"
 #include "gir_fixture.h"
 
-using namespace corvane::gir;
-using namespace corvane::gir::testing;
-
 namespace corvane::gir {
 void PrintTo(const Unnamed& u, std::ostream* os) {
   *os << describeUnnamed(u) << " at " << u.position << (u.nameAbsent ? ", no name attribute" : "");
 }
 }  // namespace corvane::gir
+
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace unnamed_test {
+
+using namespace corvane::gir;
+using namespace corvane::gir::testing;
 
 namespace {
 
@@ -144,3 +148,5 @@ TEST(Unnamed, ParametersWithoutNamesAreNamedByPosition) {
   EXPECT_EQ(c.objSignals[0].sigName, "from-embedder");
   EXPECT_EQ(argNames(c.objSignals[0].sigCallable), (std::vector<std::string>{"embedder_x", "embedder_y"}));
 }
+
+}  // namespace unnamed_test

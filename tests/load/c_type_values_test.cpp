@@ -8,6 +8,10 @@
 #include "../gir/gir_fixture.h"
 #include "util/show.h"
 
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace c_type_values_test {
+
 using namespace corvane::load;
 using corvane::gir::Name;
 using namespace corvane::gir::testing;
@@ -103,3 +107,5 @@ TEST(CTypeValues, DisguisedRecordsHeldWithoutAStarArePointerTypedefs) {
   EXPECT_TRUE(entry(i, "Atom").as<APIStruct>()->value.structCTypeIsPointer);
   EXPECT_FALSE(entry(i, "Opaque").as<APIStruct>()->value.structCTypeIsPointer);
 }
+
+}  // namespace c_type_values_test

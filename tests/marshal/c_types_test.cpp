@@ -8,6 +8,9 @@
 #include "util/show.h"
 
 namespace corvane::marshal {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace c_types_test {
 namespace {
 
 using gir::BasicType;
@@ -290,4 +293,5 @@ TEST(ForeignPointerDepth, FollowsTheForeignTypes) {
 }
 
 }  // namespace
+}  // namespace c_types_test
 }  // namespace corvane::marshal

@@ -14,6 +14,9 @@
 #include "util/text.h"
 
 namespace corvane {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace cli_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -430,4 +433,5 @@ TEST(InstalledGenerateAllScript, GeneratesTheGivenNamespaces) {
 }
 
 }  // namespace
+}  // namespace cli_test
 }  // namespace corvane

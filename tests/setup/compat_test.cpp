@@ -7,6 +7,9 @@
 #include "util/show.h"
 
 namespace corvane::setup {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace compat_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,4 +122,5 @@ TEST(SetupCompatWrapper, RunsTheCommandWithTheCompatHook) {
 }
 
 }  // namespace
+}  // namespace compat_test
 }  // namespace corvane::setup

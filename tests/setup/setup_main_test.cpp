@@ -7,6 +7,9 @@
 #include "util/show.h"
 
 namespace corvane::setup {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace setup_main_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -176,4 +179,5 @@ TEST(GetArgs, TheProcessArgumentsWithoutTheProgram) {
 }
 
 }  // namespace
+}  // namespace setup_main_test
 }  // namespace corvane::setup

@@ -7,6 +7,9 @@
 #include "gen/wrapper_fixture.h"
 
 namespace corvane::gen::wrapper_testing {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace out_args_test {
 namespace {
 
 constexpr Direction Out = Direction::DirectionOut;
@@ -68,4 +71,5 @@ TEST(TouchInArgs, ManagedValuesAndContainersOfThem) {
 }
 
 }  // namespace
+}  // namespace out_args_test
 }  // namespace corvane::gen::wrapper_testing

@@ -7,6 +7,9 @@
 #include "gen/wrapper_fixture.h"
 
 namespace corvane::gen::wrapper_testing {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace out_results_test {
 namespace {
 
 constexpr Direction Out = Direction::DirectionOut;
@@ -110,4 +113,5 @@ TEST(ConvertOutCArray, NeedsALengthCountedArray) {
 }
 
 }  // namespace
+}  // namespace out_results_test
 }  // namespace corvane::gen::wrapper_testing

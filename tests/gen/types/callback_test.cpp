@@ -9,6 +9,9 @@
 #include "util/text.h"
 
 namespace corvane::gen {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace callback_test {
 namespace {
 
 using namespace wrapper_testing;
@@ -89,4 +92,5 @@ TEST(CallbackModule, DeclarationDumpCannotOpenOrCloseABlockComment) {
 }
 
 }  // namespace
+}  // namespace callback_test
 }  // namespace corvane::gen

@@ -9,6 +9,9 @@
 #include "gen/wrapper_fixture.h"
 
 namespace corvane::gen {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace callback_types_test {
 namespace {
 
 using namespace wrapper_testing;
@@ -124,4 +127,5 @@ TEST(HaskellCallbackType, WithClosuresNamesAndShowsTheUserData) {
 }
 
 }  // namespace
+}  // namespace callback_types_test
 }  // namespace corvane::gen

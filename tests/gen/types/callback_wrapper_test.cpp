@@ -9,6 +9,9 @@
 #include "gen/wrapper_fixture.h"
 
 namespace corvane::gen {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace callback_wrapper_test {
 namespace {
 
 using namespace wrapper_testing;
@@ -194,4 +197,5 @@ TEST(CallbackWrapping, BindsTheAdaptedCallback) {
 }
 
 }  // namespace
+}  // namespace callback_wrapper_test
 }  // namespace corvane::gen

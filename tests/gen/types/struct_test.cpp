@@ -7,6 +7,9 @@
 #include "gen/module_fixture.h"
 
 namespace corvane::gen {
+// A namespace of its own keeps the file's names apart from those of the other
+// files of its unity batch.
+namespace struct_test {
 namespace {
 
 using namespace module_testing;
@@ -157,4 +160,5 @@ INSTANTIATE_TEST_SUITE_P(
                     ZeroCase{"SizeZero", false, gir::AllocationOpNamed{"foo_new"}, 0, nullptr}));
 
 }  // namespace
+}  // namespace struct_test
 }  // namespace corvane::gen
