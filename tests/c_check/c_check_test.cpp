@@ -983,8 +983,8 @@ struct SweepReport {
 };
 
 // Loads and generates the namespace once, as `corvane generate` does, and
-// sweeps it.
-SweepReport sweepReport(const std::string& ns, const std::string& version) {
+// sweeps it, with its probes in the folder `probes` below the test's.
+SweepReport sweepReport(const std::string& ns, const std::string& version, const std::string& probes) {
   SweepReport report;
   try {
     const setup::LoadedBinding loaded = setup::loadBinding(ns, version, false, inheritedOverrides());
@@ -1029,7 +1029,7 @@ SweepReport sweepReport(const std::string& ns, const std::string& version) {
     }
     const Headers headers = namespaceHeaders(*girPath, packages, changes);
 
-    const std::string dir = std::string(CORVANE_TEST_BINARY_DIR) + "/c_check/" + ns + "-" + version;
+    const std::string dir = std::string(CORVANE_TEST_BINARY_DIR) + "/c_check/" + probes;
     Sweep sweep(ns, version, dir, loaded, tree);
     report.skip = sweep.run(headers);
     report.failures = std::move(sweep.failures);
@@ -1116,7 +1116,7 @@ std::string statusText(int status) {
   return "exited with status " + std::to_string(WEXITSTATUS(status)) + " before it reported";
 }
 
-SweepReport sweepApart(const std::string& ns, const std::string& version) {
+SweepReport sweepApart(const std::string& ns, const std::string& version, const std::string& probes) {
   std::cout.flush();
   std::fflush(nullptr);
   int fds[2];
@@ -1125,7 +1125,7 @@ SweepReport sweepApart(const std::string& ns, const std::string& version) {
   if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
   if (pid == 0) {
     close(fds[0]);
-    const std::string out = encodeReport(sweepReport(ns, version));
+    const std::string out = encodeReport(sweepReport(ns, version, probes));
     for (size_t at = 0; at < out.size();) {
       const ssize_t n = write(fds[1], out.data() + at, out.size() - at);
       if (n < 0 && errno == EINTR) continue;
@@ -1173,9 +1173,11 @@ std::string refusalLine(const std::string& text) {
 }
 
 // Sweeps the namespace and reports: a failure per disagreement but the known
-// exceptions, corvane's message when it refuses the namespace.
-void sweepNamespace(const std::string& ns, const std::string& version) {
-  const SweepReport report = sweepApart(ns, version);
+// exceptions, corvane's message when it refuses the namespace. The probes
+// are kept in the folder NAMESPACE-VERSION, or another that `probes` names
+// for a test that may run beside the one sweeping the namespace.
+void sweepNamespace(const std::string& ns, const std::string& version, const std::string& probes = "") {
+  const SweepReport report = sweepApart(ns, version, probes.empty() ? ns + "-" + version : probes);
   const std::string nsv = ns + "-" + version;
   if (!report.refusal.empty()) {
     ADD_FAILURE() << nsv << ": corvane refuses the namespace: " << refusalLine(report.refusal);
@@ -1245,7 +1247,7 @@ TEST(CSweepFixture, SweepsInOneRunGiveTheirOwnVerdicts) {
   EXPECT_NONFATAL_FAILURE(sweepNamespace("Corvanerefused", "1.0"),
                           "Corvanerefused-1.0: corvane refuses the namespace: Parse error: Error when parsing "
                           "\"function [keys] / return-value / type [GLib.SList]\": Unexpected \"none\" type.");
-  sweepNamespace("Corvanecheck", "1.0");
+  sweepNamespace("Corvanecheck", "1.0", "Corvanecheck-1.0-in-one-run");
   gchar** loaded = g_irepository_get_loaded_namespaces(nullptr);
   EXPECT_EQ(loaded[0], nullptr) << "the test process loaded the typelib of " << loaded[0];
   g_strfreev(loaded);

@@ -102,7 +102,9 @@ void expectRanOrFailed(std::vector<Future>& results, const std::vector<std::atom
     } else {
       EXPECT_EQ(results[i].get(), i);
     }
-    if (oneThread) EXPECT_EQ(runs[i], i <= failed ? 1 : 0) << i;
+    if (oneThread) {
+      EXPECT_EQ(runs[i], i <= failed ? 1 : 0) << i;
+    }
   }
 }
 
