@@ -1,19 +1,25 @@
 // The main function of every test program. Without options beyond
 // GoogleTest's it is GoogleTest's own main. With --corvane_batch it runs the
 // selected tests one after another in processes forked from this one, each
-// test in a process that no test before it has changed: after each test the
-// process compares what other tests could see of it (environment, working
-// directory, mapped files such as loaded typelibs and shared libraries, the
-// GObject introspection repository, file descriptors, threads, limits,
+// test in a process that no test before it has changed but by loading
+// typelibs: after each test the process compares what other tests could see
+// of it (environment, working directory, mapped files, the GObject
+// introspection repository's search path, file descriptors, threads, limits,
 // signal handling, umask, locale) with what it was before its first test,
 // and ends when anything differs; the next test starts in a new process.
 // Most tests change nothing there and share a process, which saves starting
 // the program (under the sanitizers a large part of a small test's cost)
-// once a test.
+// once a test. The namespaces loaded into the repository, with their
+// typelibs and the shared libraries they bring, are left out of the
+// comparison: they stay for the tests after, which then find loaded what
+// they would otherwise load again, for each test that reads a large
+// namespace the larger part of its cost.
 //
 // A test that fails in a process where other tests ran before it runs again
-// alone in a new process: when it passes there, it still fails, as a test
-// before it changed something the comparison does not see.
+// alone in a new process. When it passes there, it fails all the same where
+// nothing was loaded before it, as a test before it changed something the
+// comparison does not see; it passes where namespaces were (a namespace of
+// another version cannot load beside them).
 //
 // The tests are selected by GoogleTest's filter (--gtest_filter or
 // GTEST_FILTER), then by the POSIX extended regular expressions
@@ -191,8 +197,22 @@ std::vector<std::string> linesOf(const char* path) {
   return lines;
 }
 
-// The files mapped into the process: shared libraries (dlopen) and typelibs.
-std::vector<std::string> mappedFiles() {
+// Whether a mapped file is one that loading a namespace maps: its typelib,
+// or a shared library (the namespace's and those it needs).
+bool loadedWithANamespace(const std::string& file) {
+  if (file.size() >= 8 && file.compare(file.size() - 8, 8, ".typelib") == 0) return true;
+  const size_t so = file.find(".so");
+  return so != std::string::npos && (so + 3 == file.size() || file[so + 3] == '.');
+}
+
+// The files mapped into the process, those that loading a namespace maps
+// apart.
+struct MappedFiles {
+  std::vector<std::string> compared;
+  std::vector<std::string> loaded;
+};
+
+MappedFiles mappedFiles() {
   std::vector<std::string> files;
   for (const std::string& line : linesOf("/proc/self/maps")) {
     const size_t slash = line.find('/');
@@ -200,7 +220,9 @@ std::vector<std::string> mappedFiles() {
   }
   std::sort(files.begin(), files.end());
   files.erase(std::unique(files.begin(), files.end()), files.end());
-  return files;
+  MappedFiles mapped;
+  for (std::string& file : files) (loadedWithANamespace(file) ? mapped.loaded : mapped.compared).push_back(std::move(file));
+  return mapped;
 }
 
 // The entries of a directory of /proc/self, with what each links to.
@@ -264,20 +286,34 @@ std::vector<std::string> strings(GSList* list) {
   return values;
 }
 
-// The GObject introspection repository: whether it is set up (asking for its
+// Whether the GObject introspection repository is set up (asking for its
 // search path would set it up, reading GI_TYPELIB_PATH then rather than when
-// a test first uses it); once it is, its search path and loaded namespaces.
-std::vector<std::string> introspection() {
-  if (g_type_from_name("GIRepository") == 0) return {"not set up"};
-  std::vector<std::string> values = strings(g_irepository_get_search_path());
+// a test first uses it); once it is, its search path.
+std::vector<std::string> introspectionNotSetUp() { return {"not set up"}; }
+
+std::vector<std::string> introspectionSearchPath() {
+  if (g_type_from_name("GIRepository") == 0) return introspectionNotSetUp();
+  return strings(g_irepository_get_search_path());
+}
+
+std::vector<std::string> loadedNamespaces() {
+  std::vector<std::string> values;
+  if (g_type_from_name("GIRepository") == 0) return values;
   gchar** loaded = g_irepository_get_loaded_namespaces(nullptr);
-  for (gchar** n = loaded; n != nullptr && *n != nullptr; ++n) values.push_back(std::string("loaded ") + *n);
+  for (gchar** n = loaded; n != nullptr && *n != nullptr; ++n) values.emplace_back(*n);
   g_strfreev(loaded);
+  std::sort(values.begin(), values.end());
   return values;
 }
 
-// What other tests could see of the process, aspect by aspect.
-using ProcessState = std::vector<std::vector<std::string>>;
+// What other tests could see of the process, aspect by aspect (`compared`),
+// the repository's search path, and what loading namespaces left there
+// (`loaded`).
+struct ProcessState {
+  std::vector<std::vector<std::string>> compared;
+  std::vector<std::string> searchPath;
+  std::vector<std::vector<std::string>> loaded;
+};
 
 ProcessState processState() {
   char directory[4096];
@@ -286,40 +322,53 @@ ProcessState processState() {
   for (const std::string& line : linesOf("/proc/self/status")) {
     if (line.rfind("Umask:", 0) == 0) umask.push_back(line);
   }
+  MappedFiles mapped = mappedFiles();
   return {
-      environment(),
-      {cwd != nullptr ? cwd : "unknown"},
-      mappedFiles(),
-      entriesOf("/proc/self/fd"),
-      {std::to_string(entriesOf("/proc/self/task").size()) + " threads"},
-      limits(),
-      signalHandling(),
-      umask,
-      {std::setlocale(LC_ALL, nullptr), std::locale().name()},
-      introspection(),
+      {
+          environment(),
+          {cwd != nullptr ? cwd : "unknown"},
+          std::move(mapped.compared),
+          entriesOf("/proc/self/fd"),
+          {std::to_string(entriesOf("/proc/self/task").size()) + " threads"},
+          limits(),
+          signalHandling(),
+          umask,
+          {std::setlocale(LC_ALL, nullptr), std::locale().name()},
+      },
+      introspectionSearchPath(),
+      {std::move(mapped.loaded), loadedNamespaces()},
   };
 }
 
 // ---- One process ---------------------------------------------------------------
 
 // Records each test's start and end in the process that runs a batch, as
-// lines on `fd`: "S NAME" when it starts, "E VERDICT OFFSET" when it ends
-// (P passed, K skipped, F failed; OFFSET where its output ends). After a test
-// that changed the process, the process ends. Output offsets are those of the
-// file that standard output and standard error share.
+// lines on `fd`: "S OFFSET LOADED NAME" when it starts (OFFSET where its
+// output starts; LOADED 1 when tests before it loaded namespaces, else 0),
+// "E VERDICT OFFSET" when it ends (P passed, K skipped, F failed; OFFSET where
+// its output ends). After a test that changed the process, the process ends.
+// Output offsets are those of the file that standard output and standard
+// error share.
+//
+// The repository's search path, which the first test to use the repository
+// sets up, is compared with the one it set up: loading a namespace sets it
+// up, and a later change (a folder prepended) ends the process.
 class Recorder : public testing::EmptyTestEventListener {
  public:
-  explicit Recorder(int fd) : fd_(fd), before_(processState()) {}
+  explicit Recorder(int fd) : fd_(fd), before_(processState()), searchPath_(before_.searchPath) {}
 
   void OnTestStart(const testing::TestInfo& info) override {
-    send("S " + std::to_string(offset()) + " " + info.test_suite_name() + "." + info.name());
+    const bool loaded = processState().loaded != before_.loaded || searchPath_ != before_.searchPath;
+    send("S " + std::to_string(offset()) + (loaded ? " 1 " : " 0 ") + info.test_suite_name() + "." + info.name());
   }
 
   void OnTestEnd(const testing::TestInfo& info) override {
     const testing::TestResult& result = *info.result();
     const char verdict = result.Skipped() ? 'K' : result.Passed() ? 'P' : 'F';
     send(std::string("E ") + verdict + " " + std::to_string(offset()));
-    if (processState() != before_) std::exit(0);
+    const ProcessState now = processState();
+    if (searchPath_ == introspectionNotSetUp()) searchPath_ = now.searchPath;
+    if (now.compared != before_.compared || now.searchPath != searchPath_) std::exit(0);
   }
 
  private:
@@ -342,6 +391,7 @@ class Recorder : public testing::EmptyTestEventListener {
 
   int fd_;
   ProcessState before_;
+  std::vector<std::string> searchPath_;
 };
 
 // Runs `tests` in this process, a fresh child, its output going to `out` and
@@ -374,6 +424,7 @@ struct Outcome {
   std::string reason;  // why it failed, when not by an assertion
   std::string output;
   long milliseconds = 0;
+  bool afterLoading = false;  // tests before it in its process loaded namespaces
 };
 
 struct Run {
@@ -433,8 +484,9 @@ Run runProcess(const std::vector<Test>& tests, long timeout) {
   const int out = fileno(capture);
 
   std::string pending;
-  bool running = false;  // a test has started and not ended
-  long testStart = 0;    // where its output starts
+  bool running = false;       // a test has started and not ended
+  long testStart = 0;         // where its output starts
+  bool afterLoading = false;  // what its start record said
   timespec started{};
   clock_gettime(CLOCK_MONOTONIC, &started);
   bool killed = false;
@@ -457,20 +509,24 @@ Run runProcess(const std::vector<Test>& tests, long timeout) {
     for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
       const std::string line = pending.substr(0, end);
       if (line.rfind("S ", 0) == 0) {
-        const size_t name = line.find(' ', 2);
+        const size_t flag = line.find(' ', 2);
+        const size_t name = flag == std::string::npos ? flag : line.find(' ', flag + 1);
         const size_t index = run.outcomes.size();
-        if (name == std::string::npos || index >= tests.size() || line.substr(name + 1) != tests[index].gtestName) {
+        if (name == std::string::npos || name != flag + 2 || index >= tests.size() ||
+            line.substr(name + 1) != tests[index].gtestName) {
           std::fprintf(stderr, "corvane test main: unexpected record from a test process: %s\n", line.c_str());
           kill(child, SIGKILL);
           std::exit(1);
         }
         running = true;
         testStart = std::strtol(line.c_str() + 2, nullptr, 10);
+        afterLoading = line[flag + 1] == '1';
         clock_gettime(CLOCK_MONOTONIC, &started);
       } else if (line.rfind("E ", 0) == 0 && line.size() > 3) {
         running = false;
         const long testEnd = std::strtol(line.c_str() + 4, nullptr, 10);
-        run.outcomes.push_back({line[2], "", readRange(out, testStart, testEnd), millisecondsSince(started)});
+        run.outcomes.push_back(
+            {line[2], "", readRange(out, testStart, testEnd), millisecondsSince(started), afterLoading});
         testStart = testEnd;
         clock_gettime(CLOCK_MONOTONIC, &started);
       }
@@ -483,7 +539,7 @@ Run runProcess(const std::vector<Test>& tests, long timeout) {
   const bool clean = !killed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (running) {
     run.outcomes.push_back({'F', killed ? "timed out after " + std::to_string(timeout) + " s" : describeStatus(status),
-                            readRange(out, testStart, -1), millisecondsSince(started)});
+                            readRange(out, testStart, -1), millisecondsSince(started), afterLoading});
   } else if (!clean) {
     run.failure = killed ? "timed out after " + std::to_string(timeout) + " s" : describeStatus(status);
     run.failureOutput = readRange(out, testStart, -1);
@@ -568,6 +624,11 @@ int runBatched() {
         if (alone.outcomes.empty() || alone.outcomes[0].verdict == 'F') {
           const Outcome& a = alone.outcomes.empty() ? o : alone.outcomes[0];
           report.failed(test.ctestName, a.output, failureText(a));
+        } else if (o.afterLoading) {
+          std::printf("[  RERUN   ] %s failed after namespaces that tests before it loaded (%s); alone:\n",
+                      test.ctestName.c_str(), failureText(o).c_str());
+          alone.outcomes[0].verdict == 'K' ? report.skipped(test, alone.outcomes[0])
+                                           : report.passed(test, alone.outcomes[0]);
         } else {
           report.failed(test.ctestName, o.output,
                         failureText(o) + "; it passes alone, in a process of its own: one of the " +
