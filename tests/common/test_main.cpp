@@ -9,11 +9,11 @@
 // and ends when anything differs; the next test starts in a new process.
 // Most tests change nothing there and share a process, which saves starting
 // the program (under the sanitizers a large part of a small test's cost)
-// once a test. The namespaces loaded into the repository, with their
-// typelibs and the shared libraries they bring, are left out of the
-// comparison: they stay for the tests after, which then find loaded what
-// they would otherwise load again, for each test that reads a large
-// namespace the larger part of its cost.
+// once a test. The namespaces loaded into the repository, and the typelibs
+// and shared libraries mapped (any shared library: which of them a namespace
+// brought is not known), are left out of the comparison: they stay for the
+// tests after, which then find loaded what they would otherwise load again,
+// for each test that reads a large namespace the larger part of its cost.
 //
 // A test that fails in a process where other tests ran before it runs again
 // alone in a new process. When it passes there, it fails all the same where
