@@ -1244,13 +1244,21 @@ TEST(CSweepFixture, CorvanecheckAgreesWithTheCCompiler) {
 // stays in the test's own process to change the verdict on the next one.
 TEST(CSweepFixture, SweepsInOneRunGiveTheirOwnVerdicts) {
   useCraftedNamespaces();
+  // Namespaces that tests before this one loaded into the process may stay
+  // there (a batch run shares them); the sweeps add none.
+  const auto loadedNow = [] {
+    std::vector<std::string> names;
+    gchar** loaded = g_irepository_get_loaded_namespaces(nullptr);
+    for (gchar** n = loaded; *n != nullptr; ++n) names.emplace_back(*n);
+    g_strfreev(loaded);
+    return names;
+  };
+  const std::vector<std::string> before = loadedNow();
   EXPECT_NONFATAL_FAILURE(sweepNamespace("Corvanerefused", "1.0"),
                           "Corvanerefused-1.0: corvane refuses the namespace: Parse error: Error when parsing "
                           "\"function [keys] / return-value / type [GLib.SList]\": Unexpected \"none\" type.");
   sweepNamespace("Corvanecheck", "1.0", "Corvanecheck-1.0-in-one-run");
-  gchar** loaded = g_irepository_get_loaded_namespaces(nullptr);
-  EXPECT_EQ(loaded[0], nullptr) << "the test process loaded the typelib of " << loaded[0];
-  g_strfreev(loaded);
+  EXPECT_EQ(loadedNow(), before) << "a sweep loaded a typelib into the test process";
 }
 
 }  // namespace

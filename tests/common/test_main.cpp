@@ -197,8 +197,8 @@ std::vector<std::string> linesOf(const char* path) {
   return lines;
 }
 
-// Whether a mapped file is one that loading a namespace maps: its typelib,
-// or a shared library (the namespace's and those it needs).
+// Whether a mapped file is left out of the comparison: a typelib, or any
+// shared library (loading a namespace maps its own and those they need).
 bool loadedWithANamespace(const std::string& file) {
   if (file.size() >= 8 && file.compare(file.size() - 8, 8, ".typelib") == 0) return true;
   const size_t so = file.find(".so");
