@@ -111,11 +111,13 @@ mapfile -t extensions < <(sed -n '/defaultExtensions = {/,/};/p' "$root/src/code
 [ "${#extensions[@]}" -gt 0 ] || { echo "no default extensions found in project_info.h" >&2; exit 1; }
 
 # GHC's own front end, built once, preprocesses and parses many files in one
-# process: a GHC run per file would spend most of its time starting.
+# process: a GHC run per file would spend most of its time starting. Optimised,
+# the checker runs in about two thirds of the time it takes unoptimised, for a
+# few seconds more of compiling.
 checker_dir=${PARSE_CHECK_DIR:-"$work/build"}
 mkdir -p "$checker_dir"
 checker="$checker_dir/ParseCheck"
-ghc -package ghc -O0 -outputdir "$checker_dir" -o "$checker" "$root/scripts/haskell/ParseCheck.hs" >/dev/null
+ghc -package ghc -O1 -outputdir "$checker_dir" -o "$checker" "$root/scripts/haskell/ParseCheck.hs" >/dev/null
 
 cd "$out"
 for nsver in "${wanted[@]}"; do

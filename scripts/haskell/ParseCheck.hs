@@ -1,5 +1,6 @@
 -- Preprocesses and parses Haskell modules with GHC's own front end, in one
--- process, without looking for the modules they import.
+-- process, without looking for the modules they import. The C preprocessor
+-- takes many files in one run wherever that gives what it gives each alone.
 --
 -- Usage: ParseCheck LIBDIR GHC-FLAGS... -- FILES...
 -- Prints every file that fails with the reasons and exits with status 1 when
@@ -13,24 +14,29 @@
 -- feed, a carriage return and line feed, or a lone carriage return ends one.
 module Main (main) where
 
+import Control.Exception (SomeException, catch, evaluate)
 import Control.Monad (forM, forM_, when)
 import Control.Monad.IO.Class (liftIO)
 import qualified Data.ByteString.Char8 as B
 import Data.Char (isAlphaNum, isDigit)
+import Data.IORef (newIORef, readIORef, writeIORef)
+import Data.List (isPrefixOf)
 import qualified Data.Map.Strict as Map
 import qualified Data.Set as Set
 import GHC (getSession, getSessionDynFlags, noLoc, parseDynamicFlags, runGhc, setSessionDynFlags, unLoc)
 import GHC.Data.FastString (mkFastString)
-import GHC.Data.StringBuffer (hGetStringBuffer)
+import GHC.Data.StringBuffer (StringBuffer, hGetStringBuffer)
 import GHC.Driver.Pipeline (preprocess)
-import GHC.Driver.Session (DynFlags)
-import GHC.Driver.Types (HscEnv)
+import GHC.Driver.Session (DynFlags (log_action), parseDynamicFilePragma, xopt)
+import GHC.Driver.Types (HscEnv (hsc_dflags))
+import qualified GHC.LanguageExtensions as LangExt
 import qualified GHC.Parser as Parser
+import GHC.Parser.Header (getOptions, getOptionsFromFile)
 import GHC.Parser.Lexer (ParseResult (..), Token (..), getErrorMessages, lexTokenStream, mkPState, unP)
 import GHC.Types.SrcLoc (GenLocated (..), Located, SrcSpan (..), mkRealSrcLoc, realSrcSpanStart, srcLocLine)
 import GHC.Utils.Error (ErrorMessages, pprErrMsgBagWithLoc)
 import GHC.Utils.Outputable (showSDoc, vcat)
-import System.Directory (getTemporaryDirectory, removeFile)
+import System.Directory (getTemporaryDirectory, makeAbsolute, removeFile)
 import System.Environment (getArgs)
 import System.Exit (exitFailure)
 import System.IO (hClose, hPutStrLn, openTempFile, stderr)
@@ -53,7 +59,10 @@ check libdir flags files = do
     _ <- setSessionDynFlags dflags
     env <- getSession
     liftIO $ do
-      pres <- forM files $ \file -> (,) file <$> preprocess env file Nothing Nothing
+      together <- preprocessedTogether env dflags files
+      pres <- forM files $ \file -> case Map.lookup file together of
+        Just pre -> return (file, Right pre)
+        Nothing -> (,) file <$> preprocessedAlone env file
       split <- forM [file | (file, Right _) <- pres] $ \file -> (,) file . preprocessorLines <$> B.readFile file
       let sources = [(file, map fst ls) | (file, ls) <- split]
           sourceOf = Map.fromList sources
@@ -61,12 +70,10 @@ check libdir flags files = do
       expected <- takenLines env sources
       fmap concat $ forM pres $ \(file, pre) -> case pre of
         Left errs -> report dflags file errs
-        Right (fileFlags, ppFile) -> do
-          output <- outputLines <$> B.readFile ppFile
+        Right (Preprocessed fileFlags output buf) -> do
           let taken = Map.findWithDefault Set.empty file expected
               changed = changedLines file (Map.findWithDefault [] file sourceOf) taken output
-          buf <- hGetStringBuffer ppFile
-          let start = mkRealSrcLoc (mkFastString file) 1 1
+              start = mkRealSrcLoc (mkFastString file) 1 1
               afterCR = filter (`Set.member` taken) (Map.findWithDefault [] file afterCROf)
               code
                 | null afterCR = []
@@ -121,46 +128,69 @@ report dflags file errs = do
 -- They are learnt from the preprocessor itself: a copy of the file that keeps
 -- the directive lines and replaces every other line by a token naming its
 -- number goes through the same preprocessing, and the tokens that come out
--- are the lines meant to be seen. One run takes the copies of many files,
--- each included in turn, with the macros a copy defines undefined after it;
--- a file with other directives has its copy preprocessed alone, and so has
--- every file when that run fails or a copy defines a macro defined before it.
+-- are the lines meant to be seen. The copies go through it together
+-- (linesTogether), each one it leaves out alone.
 takenLines :: HscEnv -> [(FilePath, [B.ByteString])] -> IO (Map.Map FilePath (Set.Set Int))
 takenLines env sources = do
   dir <- getTemporaryDirectory
-  (batchFile, h) <- openTempFile dir "ParseCheck-lines.hs"
+  (base, h) <- openTempFile dir "ParseCheck-lines.hs"
   hClose h
-  let copies = [(file, batchFile ++ "-" ++ show i ++ ".hs", source) | (i, (file, source)) <- zip [1 :: Int ..] sources]
+  let copies = [(file, base ++ "-" ++ show i ++ ".hs", source) | (i, (file, source)) <- zip [1 :: Int ..] sources]
   forM_ copies $ \(_, copy, source) -> B.writeFile copy (B.unlines (zipWith marked [1 ..] source))
-  let batched = [(file, copy, names) | (file, copy, source) <- copies, Just names <- [definedNames source]]
-      include (_, copy, names) =
-        concat [["#ifdef " ++ n, predefined, "#endif"] | n <- names]
-          ++ ["#include \"" ++ copy ++ "\""] ++ ["#undef " ++ n | n <- names]
-  writeFile batchFile (unlines (concatMap include batched))
-  pre <- if null batched then return Nothing else Just <$> preprocess env batchFile Nothing Nothing
-  together <- case pre of
-    Just (Right (_, out)) -> do
-      byFile <- outputsByFile <$> B.readFile out
-      let outputOf copy = Map.findWithDefault [] (B.pack (show copy)) byFile
-      return $
-        if any (elem (B.pack predefined) . map snd) (Map.elems byFile)
-          then Map.empty
-          else Map.fromList [(file, taken (outputOf copy)) | (file, copy, _) <- batched]
-    _ -> return Map.empty
-  alone <- forM [c | c@(file, _, _) <- copies, not (Map.member file together)] $ \(file, copy, _) -> do
-    single <- preprocess env copy Nothing Nothing
-    case single of
-      Right (_, out) -> (,) file . taken . outputLines <$> B.readFile out
-      Left _ -> return (file, Set.empty)
+  together <- linesTogether env [(copy, source) | (_, copy, source) <- copies]
+  results <- forM copies $ \(file, copy, _) -> case Map.lookup copy together of
+    Just out -> return (file, taken out)
+    Nothing -> do
+      single <- preprocess env copy Nothing Nothing
+      case single of
+        Right (_, out) -> (,) file . taken . outputLines <$> B.readFile out
+        Left _ -> return (file, Set.empty)
   mapM_ (\(_, copy, _) -> removeFile copy) copies
-  removeFile batchFile
-  return (Map.union together (Map.fromList alone))
+  removeFile base
+  return (Map.fromList results)
   where
     marked n line
       | B.isPrefixOf (B.pack "#") line = line
       | otherwise = token n
-    predefined = "corvane_macro_defined_before"
     taken out = Set.fromList [n | (n, t) <- out, t == token n]
+
+-- The output of many files preprocessed in one run, by file: its lines, each
+-- with its number in the file. A file that includes each in turn, with the
+-- macros one defines undefined after it, goes through the preprocessor, whose
+-- line markers tell the files apart. A file whose directives are not all
+-- conditionals and definitions is left out, and so is every file when the run
+-- fails or a file defines a macro defined before it; so is a file of which no
+-- line comes out. A run that says anything, a warning or an error, is
+-- dropped unreported: each file goes on alone, where GHC reports what the
+-- preprocessor says of it in its own name. Files are named by absolute
+-- paths, as the markers name them.
+linesTogether :: HscEnv -> [(FilePath, [B.ByteString])] -> IO (Map.Map FilePath [(Int, B.ByteString)])
+linesTogether env files
+  | null batched = return Map.empty
+  | otherwise = do
+      dir <- getTemporaryDirectory
+      (batchFile, h) <- openTempFile dir "ParseCheck-batch.hs"
+      hClose h
+      writeFile batchFile (unlines (concatMap include batched))
+      said <- newIORef False
+      let quiet = env {hsc_dflags = (hsc_dflags env) {log_action = \_ _ _ _ _ -> writeIORef said True}}
+      pre <- preprocess quiet batchFile Nothing Nothing
+      removeFile batchFile
+      silent <- not <$> readIORef said
+      case pre of
+        Right (_, out) | silent -> do
+          byFile <- outputsByFile <$> B.readFile out
+          return $
+            if any (elem (B.pack predefined) . map snd) (Map.elems byFile)
+              then Map.empty
+              else Map.fromList [(file, ls) | (file, _) <- batched, Just ls <- [Map.lookup (B.pack (show file)) byFile]]
+        _ -> return Map.empty
+  where
+    batched = [(file, names) | (file, source) <- files, all (`notElem` "\"\\\n") file, Just names <- [definedNames source]]
+    include (file, names) =
+      concat [["#ifdef " ++ n, predefined, "#endif"] | n <- names]
+        ++ ["#include \"" ++ file ++ "\""] ++ ["#undef " ++ n | n <- names]
+    predefined = "corvane_macro_defined_before"
     -- The macros the directives define, when they are all conditionals and
     -- definitions.
     definedNames source = fmap concat $ forM (directives source) $ \d ->
@@ -171,6 +201,79 @@ takenLines env sources = do
         _ -> Nothing
     isIdentChar c = isAlphaNum c || c == '_'
     directives source = [l | l <- source, B.isPrefixOf (B.pack "#") l]
+
+-- A file as preprocessed: the flags its pragmas give, the lines of the output
+-- that come from it, each with its number in the file, and the output to
+-- parse.
+data Preprocessed = Preprocessed DynFlags [(Int, B.ByteString)] StringBuffer
+
+-- A file preprocessed alone, as GHC does.
+preprocessedAlone :: HscEnv -> FilePath -> IO (Either ErrorMessages Preprocessed)
+preprocessedAlone env file = do
+  pre <- preprocess env file Nothing Nothing
+  case pre of
+    Left errs -> return (Left errs)
+    Right (fileFlags, ppFile) -> do
+      output <- outputLines <$> B.readFile ppFile
+      Right . Preprocessed fileFlags output <$> hGetStringBuffer ppFile
+
+-- The files preprocessed in one run (linesTogether), each as GHC would
+-- preprocess it alone. A preprocessor run per file costs more than the
+-- rest of the check of that file. Taken are the files whose pragmas only
+-- switch extensions on or off and leave the preprocessor on, so that GHC would
+-- run the preprocessor with the same options on each; each gets the flags that
+-- the pragmas of its output give, as GHC reads them after preprocessing, and
+-- is left to go alone when they do not parse without a warning, which GHC
+-- would print. The output to parse holds each line the file gave at its own
+-- line, where GHC's own holds line markers in between.
+preprocessedTogether :: HscEnv -> DynFlags -> [FilePath] -> IO (Map.Map FilePath Preprocessed)
+preprocessedTogether env dflags files = do
+  candidates <- fmap concat $ forM files $ \file -> do
+    found <- attempt $ do
+      path <- makeAbsolute file
+      source <- B.readFile file
+      opts <- getOptionsFromFile dflags file
+      (fileFlags, left, warns) <- parseDynamicFilePragma dflags opts
+      return (path, source, map unLoc opts, fileFlags, null left && null warns)
+    return $ case found of
+      Just (path, source, opts, fileFlags, True)
+        | all (isPrefixOf "-X") opts && xopt LangExt.Cpp fileFlags ->
+            [(file, path, map fst (preprocessorLines source))]
+      _ -> []
+  outputs <- linesTogether env [(path, source) | (_, path, source) <- candidates]
+  dir <- getTemporaryDirectory
+  fmap (Map.fromList . concat) $ forM candidates $ \(file, path, _) ->
+    case Map.lookup path outputs >>= \output -> (,) output <$> placed output of
+      Nothing -> return []
+      Just (output, text) -> do
+        (ppFile, h) <- openTempFile dir "ParseCheck-out.hs"
+        B.hPut h (B.unlines text)
+        hClose h
+        buf <- hGetStringBuffer ppFile
+        removeFile ppFile
+        flagged <- attempt $ do
+          opts <- evaluate (force (getOptions dflags buf file))
+          parseDynamicFilePragma dflags opts
+        return $ case flagged of
+          Just (fileFlags, [], []) -> [(file, Preprocessed fileFlags output buf)]
+          _ -> []
+  where
+    force opts = length (concatMap unLoc opts) `seq` opts
+    -- The lines from 1 to the last, each line of the output at its number and
+    -- empty lines between; nothing when the numbers do not rise.
+    placed output
+      | and (zipWith (<) numbers (drop 1 numbers)) && all (>= 1) numbers = Just (go 1 output)
+      | otherwise = Nothing
+      where
+        numbers = map fst output
+        go _ [] = []
+        go n ls@((m, l) : rest)
+          | m == n = l : go (n + 1) rest
+          | otherwise = B.empty : go (n + 1) ls
+
+-- The result of an action, or nothing when it throws.
+attempt :: IO a -> IO (Maybe a)
+attempt act = (Just <$> act) `catch` \e -> const (return Nothing) (e :: SomeException)
 
 token :: Int -> B.ByteString
 token n = B.pack ("corvane_line_" ++ show n)
