@@ -59,12 +59,15 @@ check libdir flags files = do
     _ <- setSessionDynFlags dflags
     env <- getSession
     liftIO $ do
-      together <- preprocessedTogether env dflags files
+      contents <- forM files $ \file -> (,) file <$> attempt (preprocessorLines <$> B.readFile file)
+      let readable = [(file, ls) | (file, Just ls) <- contents]
+      together <- preprocessedTogether env dflags [(file, map fst ls) | (file, ls) <- readable]
       pres <- forM files $ \file -> case Map.lookup file together of
         Just pre -> return (file, Right pre)
         Nothing -> (,) file <$> preprocessedAlone env file
-      split <- forM [file | (file, Right _) <- pres] $ \file -> (,) file . preprocessorLines <$> B.readFile file
-      let sources = [(file, map fst ls) | (file, ls) <- split]
+      let linesOf = Map.fromList readable
+          split = [(file, ls) | (file, Right _) <- pres, Just ls <- [Map.lookup file linesOf]]
+          sources = [(file, map fst ls) | (file, ls) <- split]
           sourceOf = Map.fromList sources
           afterCROf = Map.fromList [(file, [n | (n, (_, True)) <- zip [1 ..] ls]) | (file, ls) <- split]
       expected <- takenLines env sources
@@ -217,28 +220,26 @@ preprocessedAlone env file = do
       output <- outputLines <$> B.readFile ppFile
       Right . Preprocessed fileFlags output <$> hGetStringBuffer ppFile
 
--- The files preprocessed in one run (linesTogether), each as GHC would
--- preprocess it alone. A preprocessor run per file costs more than the
--- rest of the check of that file. Taken are the files whose pragmas only
+-- The files, given with their lines, preprocessed in one run
+-- (linesTogether), each as GHC would preprocess it alone. A preprocessor run
+-- per file costs more than the rest of the check of that file. Taken are the files whose pragmas only
 -- switch extensions on or off and leave the preprocessor on, so that GHC would
 -- run the preprocessor with the same options on each; each gets the flags that
 -- the pragmas of its output give, as GHC reads them after preprocessing, and
 -- is left to go alone when they do not parse without a warning, which GHC
 -- would print. The output to parse holds each line the file gave at its own
 -- line, where GHC's own holds line markers in between.
-preprocessedTogether :: HscEnv -> DynFlags -> [FilePath] -> IO (Map.Map FilePath Preprocessed)
+preprocessedTogether :: HscEnv -> DynFlags -> [(FilePath, [B.ByteString])] -> IO (Map.Map FilePath Preprocessed)
 preprocessedTogether env dflags files = do
-  candidates <- fmap concat $ forM files $ \file -> do
+  candidates <- fmap concat $ forM files $ \(file, source) -> do
     found <- attempt $ do
       path <- makeAbsolute file
-      source <- B.readFile file
       opts <- getOptionsFromFile dflags file
       (fileFlags, left, warns) <- parseDynamicFilePragma dflags opts
-      return (path, source, map unLoc opts, fileFlags, null left && null warns)
+      return (path, map unLoc opts, fileFlags, null left && null warns)
     return $ case found of
-      Just (path, source, opts, fileFlags, True)
-        | all (isPrefixOf "-X") opts && xopt LangExt.Cpp fileFlags ->
-            [(file, path, map fst (preprocessorLines source))]
+      Just (path, opts, fileFlags, True)
+        | all (isPrefixOf "-X") opts && xopt LangExt.Cpp fileFlags -> [(file, path, source)]
       _ -> []
   outputs <- linesTogether env [(path, source) | (_, path, source) <- candidates]
   dir <- getTemporaryDirectory

@@ -289,16 +289,18 @@ std::vector<std::string> strings(GSList* list) {
 // Whether the GObject introspection repository is set up (asking for its
 // search path would set it up, reading GI_TYPELIB_PATH then rather than when
 // a test first uses it); once it is, its search path.
+bool introspectionSetUp() { return g_type_from_name("GIRepository") != 0; }
+
 std::vector<std::string> introspectionNotSetUp() { return {"not set up"}; }
 
 std::vector<std::string> introspectionSearchPath() {
-  if (g_type_from_name("GIRepository") == 0) return introspectionNotSetUp();
+  if (!introspectionSetUp()) return introspectionNotSetUp();
   return strings(g_irepository_get_search_path());
 }
 
 std::vector<std::string> loadedNamespaces() {
   std::vector<std::string> values;
-  if (g_type_from_name("GIRepository") == 0) return values;
+  if (!introspectionSetUp()) return values;
   gchar** loaded = g_irepository_get_loaded_namespaces(nullptr);
   for (gchar** n = loaded; n != nullptr && *n != nullptr; ++n) values.emplace_back(*n);
   g_strfreev(loaded);
@@ -314,6 +316,12 @@ struct ProcessState {
   std::vector<std::string> searchPath;
   std::vector<std::vector<std::string>> loaded;
 };
+
+// What loading namespaces leaves in the process, as `ProcessState::loaded`
+// holds it, from the files it mapped (`MappedFiles::loaded`).
+std::vector<std::vector<std::string>> loadedState(std::vector<std::string> files) {
+  return {std::move(files), loadedNamespaces()};
+}
 
 ProcessState processState() {
   char directory[4096];
@@ -336,7 +344,7 @@ ProcessState processState() {
           {std::setlocale(LC_ALL, nullptr), std::locale().name()},
       },
       introspectionSearchPath(),
-      {std::move(mapped.loaded), loadedNamespaces()},
+      loadedState(std::move(mapped.loaded)),
   };
 }
 
@@ -358,7 +366,7 @@ class Recorder : public testing::EmptyTestEventListener {
   explicit Recorder(int fd) : fd_(fd), before_(processState()), searchPath_(before_.searchPath) {}
 
   void OnTestStart(const testing::TestInfo& info) override {
-    const bool loaded = processState().loaded != before_.loaded || searchPath_ != before_.searchPath;
+    const bool loaded = loadedState(mappedFiles().loaded) != before_.loaded || searchPath_ != before_.searchPath;
     send("S " + std::to_string(offset()) + (loaded ? " 1 " : " 0 ") + info.test_suite_name() + "." + info.name());
   }
 
