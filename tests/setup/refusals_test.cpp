@@ -1,8 +1,9 @@
 // The kinds of real GIR files that corvane refuses, each a small copy of the
 // refused entries under their real names (tests/fixtures/refusals): as it
-// is, `corvane generate` ends with the message README.md shows; with each
-// remedy README.md gives, it generates. The overrides texts are read out of
-// README.md, so that what a user copies is what is run here.
+// is, `corvane generate` ends with the message that the guide
+// docs/refused-gir-files.md shows; with each remedy the guide gives, it
+// generates. The overrides texts are read out of the guide, so that what a
+// user copies is what is run here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,11 +23,11 @@ namespace fs = std::filesystem;
 
 const char* const kRefusedGirs = CORVANE_FIXTURES "/refusals";
 
-// One way to mend a refusal: the overrides block of README.md whose first
-// line is "# " and `readmeBlock` and ":" (none when empty), and settings of
+// One way to mend a refusal: the overrides block of the guide whose first
+// line is "# " and `guideBlock` and ":" (none when empty), and settings of
 // the environment, which win over those of the fixtures.
 struct Remedy {
-  std::string readmeBlock;
+  std::string guideBlock;
   std::vector<std::string> environment;
 };
 
@@ -34,20 +35,22 @@ struct RefusalCase {
   const char* name;
   std::string namespace_;
   std::string version;
-  std::string message;           // how the first line of standard error starts, as README.md shows it
+  std::string message;           // how the first line of standard error starts, as the guide shows it
   std::vector<Remedy> remedies;  // none where no overrides file helps: the message alone
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
-std::string readme() { return util::readFileBytes((fs::path(CORVANE_SOURCE_DIR) / "README.md").string()); }
+std::string guide() {
+  return util::readFileBytes((fs::path(CORVANE_SOURCE_DIR) / "docs" / "refused-gir-files.md").string());
+}
 
-// The text of the one indented code block of README.md that starts with the
+// The text of the one indented code block of the guide that starts with the
 // comment "# HEADING:", without its indentation.
-std::string readmeOverrides(const std::string& heading) {
+std::string guideOverrides(const std::string& heading) {
   std::vector<std::string> found;
   std::string block;
-  for (const std::string& line : util::splitOn('\n', readme() + "\n")) {
+  for (const std::string& line : util::splitOn('\n', guide() + "\n")) {
     if (util::startsWith(line, "    ")) {
       block += line.substr(4) + "\n";
       continue;
@@ -55,7 +58,8 @@ std::string readmeOverrides(const std::string& heading) {
     if (util::startsWith(block, "# " + heading + ":")) found.push_back(block);
     block.clear();
   }
-  EXPECT_EQ(found.size(), 1u) << "README.md should hold one overrides block starting \"# " << heading << ":\"";
+  EXPECT_EQ(found.size(), 1u) << "docs/refused-gir-files.md should hold one overrides block starting \"# "
+                               << heading << ":\"";
   return found.empty() ? "" : found[0];
 }
 
@@ -85,7 +89,7 @@ class RefusedGir : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(RefusedGir, EndsWithItsMessageAndGeneratesWithItsRemedy) {
   const RefusalCase& c = GetParam();
   const fs::path dir = setup_testing::scratch("refusals", c.name);
-  EXPECT_NE(readme().find(c.message), std::string::npos) << "README.md does not show: " << c.message;
+  EXPECT_NE(guide().find(c.message), std::string::npos) << "docs/refused-gir-files.md does not show: " << c.message;
 
   const util::ProcessResult refused = generate(c, dir / "refused", {}, "");
   EXPECT_TRUE(refused.exited) << "signal " << refused.exitCode;
@@ -94,11 +98,11 @@ TEST_P(RefusedGir, EndsWithItsMessageAndGeneratesWithItsRemedy) {
 
   for (size_t i = 0; i < c.remedies.size(); ++i) {
     const Remedy& remedy = c.remedies[i];
-    SCOPED_TRACE("remedy " + std::to_string(i + 1) + (remedy.readmeBlock.empty() ? "" : ": " + remedy.readmeBlock));
+    SCOPED_TRACE("remedy " + std::to_string(i + 1) + (remedy.guideBlock.empty() ? "" : ": " + remedy.guideBlock));
     std::string overridesFile;
-    if (!remedy.readmeBlock.empty()) {
+    if (!remedy.guideBlock.empty()) {
       overridesFile = (dir / ("remedy" + std::to_string(i + 1) + ".overrides")).string();
-      util::utf8WriteFile(overridesFile, readmeOverrides(remedy.readmeBlock));
+      util::utf8WriteFile(overridesFile, guideOverrides(remedy.guideBlock));
     }
     const fs::path out = dir / ("remedied" + std::to_string(i + 1));
     const util::ProcessResult mended = generate(c, out, remedy.environment, overridesFile);
