@@ -29,6 +29,12 @@ bool callableHasClosures(const gir::Callable& c) {
   return false;
 }
 
+bool passedAsCPointer(const gir::Arg& a) {
+  const auto* array = a.argType.as<gir::TCArray>();
+  return a.direction == gir::Direction::DirectionIn && array && !array->zeroTerminated && array->fixedSize == -1 &&
+         array->lengthIndex == -1;
+}
+
 const gir::Type* listElementType(const gir::Type& t) {
   if (const auto* l = t.as<gir::TGList>()) return &*l->elementType;
   if (const auto* l = t.as<gir::TGSList>()) return &*l->elementType;

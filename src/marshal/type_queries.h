@@ -1,8 +1,9 @@
 // Questions generators ask about a GIR type before writing code for it:
 // whether its Haskell value holds a managed pointer, whether it names a
-// callback, whether a callable carries closures, how a caller-allocated value
-// is allocated, what the elements of a container are and which runtime
-// function maps over them, and which structs get no generated code.
+// callback, whether a callable carries closures, whether a callback takes an
+// argument as the C pointer, how a caller-allocated value is allocated, what
+// the elements of a container are and which runtime function maps over them,
+// and which structs get no generated code.
 #pragma once
 
 #include <optional>
@@ -26,6 +27,13 @@ bool typeIsCallback(const codegen::CodeGen& cg, const gir::Type& t);
 
 // True when some argument has a closure index or is callback user data.
 bool callableHasClosures(const gir::Callable& c);
+
+// An in-argument that is a C array carrying no size: not zero-terminated, of
+// no fixed size and without a length argument. When C calls back into
+// Haskell nothing tells how many elements it holds, so a callback takes it as
+// the C pointer, and the wrapper calling a C function of the callback's type
+// takes that pointer and passes it on.
+bool passedAsCPointer(const gir::Arg& a);
 
 // The allocation of a caller-allocated value: GValues, GArrays of sized
 // structs and sized structs; none for everything else.

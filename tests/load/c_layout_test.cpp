@@ -83,9 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0}, CTypeLayout{std::int64_t{1} << 61, 1}},
         LayoutCase{"UnknownMemberHidesTheRest", false, {plain(u32), bits(u32, 1), unknown, plain(u8)},
                    {0, 4, std::nullopt, std::nullopt}, std::nullopt},
-        // union { guint8 a:3; guint64 b; } and union { guint32 a:17; }
+        // union { guint8 a:3; guint64 b; }, union { guint32 a:17; } and
+        // union { guint a:3; guint b:5; }
         LayoutCase{"UnionOfABitFieldAndAWideMember", true, {bits(u8, 3), plain(u64)}, {0, 0}, CTypeLayout{8, 8}},
         LayoutCase{"UnionTakesItsBitFieldsTypeAlignment", true, {bits(u32, 17)}, {0}, CTypeLayout{4, 4}},
+        LayoutCase{"UnionOfNarrowBitFields", true, {bits(u32, 3), bits(u32, 5)}, {0, 0}, CTypeLayout{4, 4}},
         LayoutCase{"UnionWithAnUnknownMember", true, {plain(u8), unknown}, {0, std::nullopt}, std::nullopt}));
 
 TEST(CArrayLayout, SizesThatDoNotFitAreUnknown) {

@@ -49,6 +49,15 @@ void writeStatements(CodeGen& cg, const marshal::Statements& statements) {
   for (const std::string& s : statements) cg.line(s);
 }
 
+// `release`, but nothing for a C pointer that the wrapper took as it passed
+// it: the wrapper allocated nothing for it and holds no managed value.
+ArgRelease releaseUnlessTaken(const ForeignSymbol& symbol, ArgRelease release) {
+  return [&symbol, release = std::move(release)](CodeGen& cg, const Arg& a, const std::string& label,
+                                                 const std::string& length) {
+    return takesCPointer(symbol, a) ? marshal::Statements{} : release(cg, a, label, length);
+  };
+}
+
 // The call and everything after it up to the return line; a throwing call
 // runs inside the exception frame.
 void writeCallSteps(CodeGen& cg, const gir::Name& name, const ForeignSymbol& symbol, const Callable& callable,
@@ -58,14 +67,19 @@ void writeCallSteps(CodeGen& cg, const gir::Name& name, const ForeignSymbol& sym
   const std::optional<std::string> result = convertResult(cg, name, callable, nameMap);
   const std::vector<std::string> outValues = unmarshalOutArgs(cg, callable, nameMap, callableHOutArgs(callable));
   releaseCallScopeCallbacks(cg, callable, nameMap);
-  touchInArgs(cg, callable.args);
-  writeStatements(cg, freeInArgs(cg, marshal::freeInArg, callable, nameMap));
+  std::vector<Arg> touched;
+  for (const Arg& a : callable.args) {
+    if (!takesCPointer(symbol, a)) touched.push_back(a);
+  }
+  touchInArgs(cg, touched);
+  writeStatements(cg, freeInArgs(cg, releaseUnlessTaken(symbol, marshal::freeInArg), callable, nameMap));
   writeReturnLine(cg, callable.returnType, callable.skipReturn, callable.callableThrows, result, outValues);
 }
 
-void writeErrorSteps(CodeGen& cg, const Callable& callable, const NameMap& nameMap) {
+void writeErrorSteps(CodeGen& cg, const ForeignSymbol& symbol, const Callable& callable, const NameMap& nameMap) {
   releaseCallScopeCallbacks(cg, callable, nameMap);
-  const marshal::Statements statements = freeInArgs(cg, marshal::freeInArgOnError, callable, nameMap);
+  const marshal::Statements statements =
+      freeInArgs(cg, releaseUnlessTaken(symbol, marshal::freeInArgOnError), callable, nameMap);
   if (statements.empty()) {
     cg.line("return ()");
   } else {
@@ -77,7 +91,10 @@ void writeBody(CodeGen& cg, const gir::Name& name, const ForeignSymbol& symbol, 
                ExposeClosures expose, const std::pair<std::vector<Arg>, std::vector<Arg>>& hInArgs) {
   bindInArrayLengths(cg, name, callable, hInArgs.first);
   std::vector<std::string> prepared;
-  for (const Arg& a : callable.args) prepared.push_back(marshalCallArgument(cg, hInArgs.second, a, expose));
+  for (const Arg& a : callable.args) {
+    prepared.push_back(takesCPointer(symbol, a) ? passInArg(cg, a)
+                                                : marshalCallArgument(cg, hInArgs.second, a, expose));
+  }
   NameMap nameMap;
   for (size_t i = 0; i < callable.args.size(); ++i) {
     nameMap.insert_or_assign(codegen::escapedArgName(callable.args[i]), prepared[i]);
@@ -91,7 +108,7 @@ void writeBody(CodeGen& cg, const gir::Name& name, const ForeignSymbol& symbol, 
   cg.line("onException (do");
   cg.indent([&] { writeCallSteps(cg, name, symbol, callable, prepared, nameMap); });
   cg.line(" ) (do");
-  cg.indent([&] { writeErrorSteps(cg, callable, nameMap); });
+  cg.indent([&] { writeErrorSteps(cg, symbol, callable, nameMap); });
   cg.line(" )");
 }
 

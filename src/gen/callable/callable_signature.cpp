@@ -5,6 +5,7 @@
 #include "marshal/argument_type.h"
 #include "marshal/haskell_types.h"
 #include "marshal/nullability.h"
+#include "marshal/type_queries.h"
 #include "util/errors.h"
 #include "util/text.h"
 
@@ -132,14 +133,21 @@ std::vector<Arg> callableHOutArgs(const Callable& callable) {
   return out;
 }
 
+bool takesCPointer(const ForeignSymbol& symbol, const Arg& arg) {
+  return std::holds_alternative<DynamicForeignSymbol>(symbol) && marshal::passedAsCPointer(arg);
+}
+
 std::pair<std::vector<std::string>, std::vector<std::string>> inArgInterfaces(CodeGen& cg,
                                                                               const std::vector<Arg>& args,
+                                                                              const ForeignSymbol& symbol,
                                                                               ExposeClosures expose) {
   cg.resetTypeVariableScope();
   std::vector<std::string> constraints;
   std::vector<std::string> types;
   for (const Arg& a : args) {
-    const marshal::ArgumentType argType = marshal::argumentType(cg, a.argType, expose);
+    const marshal::ArgumentType argType =
+        takesCPointer(symbol, a) ? marshal::ArgumentType{codegen::typeShow(marshal::foreignType(cg, a.argType)), {}}
+                                 : marshal::argumentType(cg, a.argType, expose);
     const bool maybe = wrapMaybe(cg, a);
     constraints.insert(constraints.end(), argType.constraints.begin(), argType.constraints.end());
     types.push_back(maybe ? "Maybe (" + argType.typeText + ")" : argType.typeText);
@@ -172,7 +180,7 @@ Signature callableSignature(CodeGen& cg, const Callable& callable, const Foreign
   const bool dynamic = std::holds_alternative<DynamicForeignSymbol>(symbol);
   const std::vector<Arg> visible =
       callableHInArgs(callable, dynamic ? ExposeClosures::WithClosures : ExposeClosures::WithoutClosures).first;
-  auto [argConstraints, argTypes] = inArgInterfaces(cg, visible, expose);
+  auto [argConstraints, argTypes] = inArgInterfaces(cg, visible, symbol, expose);
   const TypeRep outType = hOutType(cg, callable, callableHOutArgs(callable));
 
   Signature s{callable, {"MonadIO m"}, {}, codegen::typeShow(codegen::con("m", {outType}))};

@@ -99,10 +99,17 @@ std::pair<std::vector<gir::Arg>, std::vector<gir::Arg>> callableHInArgs(const gi
 // The out and in-out arguments the wrapper returns (array lengths excluded).
 std::vector<gir::Arg> callableHOutArgs(const gir::Callable& callable);
 
-// (constraints, parameter types) of the arguments; restarts the type
-// variables first.
+// Whether the wrapper takes the argument as the C pointer it passes to C: a
+// dynamic wrapper does for an argument that a callback gets as the C pointer
+// (marshal::passedAsCPointer), as it stands for a callback of the callback's
+// Haskell type.
+bool takesCPointer(const ForeignSymbol& symbol, const gir::Arg& arg);
+
+// (constraints, parameter types) of the arguments of the wrapper calling
+// `symbol`; restarts the type variables first.
 std::pair<std::vector<std::string>, std::vector<std::string>> inArgInterfaces(codegen::CodeGen& cg,
                                                                               const std::vector<gir::Arg>& args,
+                                                                              const ForeignSymbol& symbol,
                                                                               marshal::ExposeClosures expose);
 
 // The output type: the result (unless dropped), then the out-arguments.

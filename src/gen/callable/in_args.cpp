@@ -1,6 +1,7 @@
 #include "gen/callable/in_args.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -37,6 +38,27 @@ void bindLength(CodeGen& cg, const std::string& target, const Arg& array) {
   });
 }
 
+// As convertInArg, with the conversion that `conversion` gives.
+std::string convertInArgWith(CodeGen& cg, const Arg& arg, const std::function<marshal::Conversion()>& conversion) {
+  const std::string n = codegen::escapedArgName(arg);
+  if (!wrapMaybe(cg, arg)) return marshal::genConversion(cg, n, conversion());
+
+  const std::optional<std::string> null = marshal::nullPtrForType(cg, arg.argType);
+  if (!null) util::terror("Unexpected non-pointer type " + util::tshow(arg.argType));
+  const std::string m = maybeVariable(n);
+  const std::string j = justVariable(n);
+  cg.line(m + " <- case " + n + " of");
+  cg.indent([&] {
+    cg.line("Nothing -> return " + *null);
+    cg.line("Just " + j + " -> do");
+    cg.indent([&] {
+      const std::string converted = marshal::genConversion(cg, j, conversion());
+      cg.line("return " + converted);
+    });
+  });
+  return m;
+}
+
 }  // namespace
 
 void bindInArrayLengths(CodeGen& cg, const gir::Name& name, const gir::Callable& callable,
@@ -66,24 +88,11 @@ void bindInArrayLengths(CodeGen& cg, const gir::Name& name, const gir::Callable&
 }
 
 std::string convertInArg(CodeGen& cg, const Arg& arg) {
-  const std::string n = codegen::escapedArgName(arg);
-  if (!wrapMaybe(cg, arg)) return marshal::genConversion(cg, n, marshal::hToF(cg, arg.argType, arg.transfer));
+  return convertInArgWith(cg, arg, [&] { return marshal::hToF(cg, arg.argType, arg.transfer); });
+}
 
-  const std::optional<std::string> null = marshal::nullPtrForType(cg, arg.argType);
-  if (!null) util::terror("Unexpected non-pointer type " + util::tshow(arg.argType));
-  const std::string m = maybeVariable(n);
-  const std::string j = justVariable(n);
-  cg.line(m + " <- case " + n + " of");
-  cg.indent([&] {
-    cg.line("Nothing -> return " + *null);
-    cg.line("Just " + j + " -> do");
-    cg.indent([&] {
-      const marshal::Conversion conversion = marshal::hToF(cg, arg.argType, arg.transfer);
-      const std::string converted = marshal::genConversion(cg, j, conversion);
-      cg.line("return " + converted);
-    });
-  });
-  return m;
+std::string passInArg(CodeGen& cg, const Arg& arg) {
+  return convertInArgWith(cg, arg, [] { return marshal::Conversion{}; });
 }
 
 }  // namespace corvane::gen

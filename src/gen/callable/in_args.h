@@ -25,4 +25,8 @@ void bindInArrayLengths(codegen::CodeGen& cg, const gir::Name& name, const gir::
 // Maybe and gives "maybe" + its name.
 std::string convertInArg(codegen::CodeGen& cg, const gir::Arg& arg);
 
+// As convertInArg for an argument whose Haskell value is its C value: the
+// value itself, or the case on its Maybe.
+std::string passInArg(codegen::CodeGen& cg, const gir::Arg& arg);
+
 }  // namespace corvane::gen

@@ -8,6 +8,7 @@
 #include "gen/callable/callable_signature.h"
 #include "marshal/c_types.h"
 #include "marshal/haskell_types.h"
+#include "marshal/type_queries.h"
 #include "util/text.h"
 
 namespace corvane::gen {
@@ -58,7 +59,8 @@ void callbackHaskellArgs(CodeGen& cg, const std::vector<std::string>& prefixes, 
   const size_t n = std::min(prefixes.size(), args.size());
   for (size_t i = 0; i < n; ++i) {
     const gir::Arg& a = args[i];
-    const TypeRep t = marshal::isoHaskellType(cg, a.argType);
+    const TypeRep t =
+        marshal::passedAsCPointer(a) ? marshal::foreignType(cg, a.argType) : marshal::isoHaskellType(cg, a.argType);
     const bool nullable = wrapMaybe(cg, a);
     cg.line(prefixes[i] + codegen::typeShow(nullable ? codegen::maybeT(t) : t));
     doc::writeArgDocumentation(cg, a);

@@ -36,7 +36,8 @@ void genHaskellCallbackType(codegen::CodeGen& cg, const std::string& section, co
                             const gir::Documentation& documentation);
 
 // One type line (with its prefix) and its documentation per argument; the
-// lists are paired up to the shorter one.
+// lists are paired up to the shorter one. An argument passed as the C pointer
+// (marshal::passedAsCPointer) has its foreign type.
 void callbackHaskellArgs(codegen::CodeGen& cg, const std::vector<std::string>& prefixes,
                          const std::vector<gir::Arg>& args);
 

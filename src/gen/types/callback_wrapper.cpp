@@ -34,9 +34,11 @@ std::string convertCallbackInArg(CodeGen& cg, const gir::Callable& callable, con
   std::function<std::string()> plain = [&] {
     return marshal::genConversion(cg, e, marshal::transientToH(cg, a.argType, a.transfer));
   };
-  if (const auto* array = a.argType.as<gir::TCArray>(); array && !array->zeroTerminated) {
+  if (marshal::passedAsCPointer(a)) {
+    // A C array of unknown size: the callback gets the pointer.
+    plain = [&] { return e; };
+  } else if (const auto* array = a.argType.as<gir::TCArray>(); array && !array->zeroTerminated) {
     if (array->fixedSize != -1) util::terror("convertOutCArray : unexpected " + util::tshow(a));
-    if (array->lengthIndex <= -1) return e;
     const Arg& lengthArg = argAtIndex(callable, array->lengthIndex, "Array length");
     std::string length = codegen::escapedArgName(lengthArg);
     // A length that C passes in and out through a pointer holds the count,

@@ -26,8 +26,10 @@ void genWrapperFunction(codegen::CodeGen& cg, const std::string& section, const 
                         const std::string& name, WrapperForm form);
 
 // Writes the conversion of one C argument that the Haskell callback receives
-// and gives the name passed to it. An out-argument, or a C array of fixed
-// size that is not zero-terminated, ends the run.
+// and gives the name passed to it. An argument passed as the C pointer
+// (marshal::passedAsCPointer) is passed as it is, in a Maybe when nullable.
+// An out-argument, or a C array of fixed size that is not zero-terminated,
+// ends the run.
 std::string convertCallbackInArg(codegen::CodeGen& cg, const gir::Callable& callable, const gir::Arg& arg);
 
 // Converts the C value in `name`, which may be null, into a Maybe: the

@@ -67,6 +67,55 @@ TEST(GenCallableBody, InoutArgumentsAndThrowingCallbackTypes) {
             "\n");
 }
 
+// A C array without any size: a function packs the list it takes and frees
+// the copy on both branches; the wrapper calling a C function of a callback
+// type takes the C pointer, as the callback does, and passes it on.
+TEST(GenCallableBody, ArrayWithoutSizeIsAListForAFunctionAndThePointerForADynamicWrapper) {
+  const Arg array = arg("a", cArray(-1, kText));
+  EXPECT_EQ(body("take", callable({array}, std::nullopt, true)),
+            "take ::\n"
+            "    (B.CallStack.HasCallStack, MonadIO m) =>\n"
+            "    [T.Text]\n"
+            "    -> m ()\n"
+            "    -- ^ /(Can throw 'Data.GI.Base.GError.GError')/\n"
+            "take a = liftIO $ do\n"
+            "    a' <- packUTF8CArray a\n"
+            "    onException (do\n"
+            "        propagateGError $ test_take a'\n"
+            "        (mapCArrayWithLength (length a)) freeMem a'\n"
+            "        freeMem a'\n"
+            "        return ()\n"
+            "     ) (do\n"
+            "        (mapCArrayWithLength (length a)) freeMem a'\n"
+            "        freeMem a'\n"
+            "     )\n"
+            "\n");
+  const Callable c = callable({array, nullable(arg("n", cArray(-1, kText)))}, std::nullopt, true);
+  EXPECT_EQ(text([&](CodeGen& cg) {
+              genCallableBody(cg, Name{"Test", "Cb"}, DynamicForeignSymbol{{"__dynamic_C_Cb", "C_Cb"}}, c,
+                              ExposeClosures::WithClosures);
+            }),
+            "dynamic_Cb ::\n"
+            "    (B.CallStack.HasCallStack, MonadIO m) =>\n"
+            "    FunPtr C_Cb\n"
+            "    -> Ptr CString\n"
+            "    -> Maybe (Ptr CString)\n"
+            "    -> m ()\n"
+            "    -- ^ /(Can throw 'Data.GI.Base.GError.GError')/\n"
+            "dynamic_Cb __funPtr a n = liftIO $ do\n"
+            "    maybeN <- case n of\n"
+            "        Nothing -> return FP.nullPtr\n"
+            "        Just jN -> do\n"
+            "            return jN\n"
+            "    onException (do\n"
+            "        propagateGError $ (__dynamic_C_Cb __funPtr) a maybeN\n"
+            "        return ()\n"
+            "     ) (do\n"
+            "        return ()\n"
+            "     )\n"
+            "\n");
+}
+
 TEST(MarshalCallArgument, OmittedArgumentsAndCallbackDirections) {
   const Arg length = arg("n", kText);
   std::string name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,42 @@ TEST(CallbackModule, DeclarationDumpCannotOpenOrCloseABlockComment) {
   c.callableDocumentation.rawDocText = "x = {-1, 0}; -}";
   EXPECT_TRUE(contains(module_testing::text(callbackModule(c)), "x = { -1, 0}; - }"));
 }
+
+// A C array with no size at all, of any element type, is the C pointer in
+// the callback's type and in the signature of the wrapper calling a C
+// function of the type; both wrappers pass it on as it is, with nothing
+// packed, unpacked, touched or freed.
+struct UnsizedArrayCase {
+  const char* label;
+  Type element;
+  const char* type;
+};
+
+void PrintTo(const UnsizedArrayCase& c, std::ostream* os) { *os << c.label; }
+
+class CallbackUnsizedArray : public ::testing::TestWithParam<UnsizedArrayCase> {};
+
+TEST_P(CallbackUnsizedArray, IsTheCPointerPassedOn) {
+  const UnsizedArrayCase& c = GetParam();
+  const std::string t = module_testing::text(callbackModule(callable({arg("a", cArray(-1, c.element))})));
+  const std::string type = c.type;
+  EXPECT_TRUE(contains(t, "type C_Cb =\n    " + type + " ->\n    IO ()\n")) << t;
+  EXPECT_TRUE(contains(t, "type Cb =\n    " + type + "\n    -> IO ()\n")) << t;
+  EXPECT_TRUE(contains(t, "    FunPtr C_Cb\n    -> " + type + "\n    -> m ()\n"
+                          "dynamic_Cb __funPtr a = liftIO $ do\n"
+                          "    (__dynamic_C_Cb __funPtr) a\n"
+                          "    return ()\n")) << t;
+  EXPECT_TRUE(contains(t, "wrap_Cb gi'funptrptr gi'cb a = do\n"
+                          "    gi'cb  a\n")) << t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, CallbackUnsizedArray,
+    ::testing::Values(UnsizedArrayCase{"Float", bt(BasicType::TFloat), "Ptr CFloat"},
+                      UnsizedArrayCase{"Bytes", bt(BasicType::TUInt8), "Ptr Word8"},
+                      UnsizedArrayCase{"Text", kText, "Ptr CString"},
+                      UnsizedArrayCase{"Object", iface("Widget"), "Ptr (Ptr Test.Widget.Widget)"},
+                      UnsizedArrayCase{"SizedStruct", iface("Rect"), "Ptr Test.Rect.Rect"}));
 
 }  // namespace
 }  // namespace callback_test
