@@ -164,6 +164,17 @@ int integerWidth(BasicType t) {
   }
 }
 
+std::optional<CTypeText> arrayElementCType(const std::optional<std::string>& elementCType,
+                                           const std::optional<std::string>& arrayCType, int levels) {
+  if (elementCType) return splitCType(*elementCType);
+  if (!arrayCType) return std::nullopt;
+  CTypeText c = splitCType(*arrayCType);
+  if (c.stars + c.arrays != levels) return std::nullopt;
+  c.stars = 0;
+  c.arrays = 0;
+  return c;
+}
+
 bool cTypeIsPointer(std::string_view cType) {
   const CTypeText c = splitCType(cType);
   return c.stars > 0 || c.base == "gpointer" || c.base == "gconstpointer";

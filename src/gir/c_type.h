@@ -45,6 +45,15 @@ std::optional<BasicType> cIntegerType(std::string_view base);
 // included); 0 for any other.
 int integerWidth(BasicType t);
 
+// The c:type of a C array's elements: the element's own, or else the
+// array's when exactly `levels` levels of pointer (stars and array
+// declarators) stand on it, those that hold the array: "const GType*" on an
+// array passed in (1) names GType elements, as does "GType" on a fixed-size
+// array field (0). Nothing otherwise: "gpointer", or "GType*" where two
+// levels hold the array, tells nothing of the elements.
+std::optional<CTypeText> arrayElementCType(const std::optional<std::string>& elementCType,
+                                           const std::optional<std::string>& arrayCType, int levels);
+
 // Whether a value of the C type is a pointer: a star anywhere in it ("Foo
 // *const", "Foo* "), or gpointer or gconstpointer.
 bool cTypeIsPointer(std::string_view cType);
