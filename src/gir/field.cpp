@@ -16,6 +16,7 @@ struct FieldShape {
   std::optional<bool> isPointer;  // true for a field that names a callback
   std::optional<Callback> callback;
   std::optional<std::string> cType = std::nullopt;
+  std::optional<std::string> elementCType = std::nullopt;
 };
 
 // The type and pointer flag read from the field's type child.
@@ -24,7 +25,7 @@ FieldShape typedShape(const ParseContext& ctx) {
   const std::optional<std::string> cType = queryElementCType(ctx);
   std::optional<bool> isPointer;
   if (cType) isPointer = cTypeIsPointer(*cType);
-  return FieldShape{std::move(type), isPointer, std::nullopt, cType};
+  return FieldShape{std::move(type), isPointer, std::nullopt, cType, queryArrayElementCType(ctx)};
 }
 
 FieldShape introspectableShape(const ParseContext& ctx) {
@@ -90,7 +91,9 @@ std::optional<Field> parseField(const ParseContext& ctx) {
                parseDeprecation(ctx),
                bits,
                false,
-               std::move(shape->cType)};
+               std::move(shape->cType),
+               std::nullopt,
+               std::move(shape->elementCType)};
 }
 
 }  // namespace
@@ -106,6 +109,12 @@ std::vector<Field> parseFields(const ParseContext& ctx, std::vector<Unnamed>& un
     if (f) fields.push_back(std::move(*f));
   }
   return fields;
+}
+
+std::optional<CTypeText> arrayFieldElementCType(const Field& field) {
+  const auto* a = field.fieldType.as<TCArray>();
+  if (!a) return std::nullopt;
+  return arrayElementCType(field.fieldElementCType, field.fieldCType, a->fixedSize > 0 ? 0 : 1);
 }
 
 std::vector<NestedMember> parseNestedMembers(const ParseContext& ctx) {

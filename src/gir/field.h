@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gir/basic_types.h"
+#include "gir/c_type.h"
 #include "gir/callback.h"
 #include "gir/documentation.h"
 #include "gir/parser.h"
@@ -42,7 +43,15 @@ struct Field {
   // Set by the c:type reading when the field's C type has no sound reading:
   // why it gets no accessor. Not part of the textual form.
   std::optional<std::string> fieldCTypeError = std::nullopt;
+  // The c:type of a C array field's element type, absent where the element
+  // has none. Not part of the textual form.
+  std::optional<std::string> fieldElementCType = std::nullopt;
 };
+
+// The c:type of a C array field's elements (see arrayElementCType): the
+// c:type of a fixed-size array field names its elements, that of an array
+// held through a pointer has that pointer too. Nothing for any other field.
+std::optional<CTypeText> arrayFieldElementCType(const Field& field);
 
 // The "field" children of the current struct or union element, in document
 // order. A field that is not introspectable and whose type cannot be read is

@@ -136,6 +136,7 @@ void readCallable(const CTypeValues& values, gir::Callable& callable) {
 void readFields(const CTypeValues& values, std::vector<gir::Field>& fields) {
   for (gir::Field& f : fields) {
     if (f.fieldCallback) readCallable(values, f.fieldCallback->cbCallable);
+    expand(values, f.fieldElementCType);
     if (!f.fieldCType) continue;
     const std::string written = *f.fieldCType;
     expand(values, f.fieldCType);

@@ -236,9 +236,15 @@ CMember interfaceMember(GIBaseInfo* iface, bool pointer, RecordCLayouts& layouts
   }
 }
 
-// A C99 bool, or an array of them, where the type has another scalar.
-CMember cBoolMember(const CMember& typed) {
-  if (typed.maxBits > 0) return CMember{kCBoolLayout, std::nullopt, 1};
+CMember basicMember(gir::BasicType t);
+
+// A scalar (or each element of a fixed-size array) as the field's c:type
+// declares it where the type has another: an integer of another width
+// (only ever found where the type is an integer), or a C99 bool where the
+// type has another scalar.
+CMember cScalarMember(const CMember& typed, const FieldCShape& shape) {
+  if (shape.cInteger) return basicMember(*shape.cInteger);
+  if (shape.cBool && typed.maxBits > 0) return CMember{kCBoolLayout, std::nullopt, 1};
   return typed;
 }
 
@@ -265,12 +271,12 @@ CMember basicMember(gir::BasicType t) {
 
 // A value of a GIR type as a member: a basic type, a fixed-size C array (of
 // pointers when elementIsPointer), a named struct, union, enum or callback
-// looked up in the typelibs, or any pointer.
-CMember girTypeMember(const gir::Type& type, bool pointer, bool elementIsPointer, bool cBool,
+// looked up in the typelibs, or any pointer; its scalars as `shape` says.
+CMember girTypeMember(const gir::Type& type, bool pointer, bool elementIsPointer, const FieldCShape& shape,
                       RecordCLayouts& layouts) {
   if (const auto* a = type.as<gir::TCArray>()) {
     if (a->fixedSize <= 0) return pointer ? pointerMember() : CMember{};
-    const CMember e = elementIsPointer ? pointerMember() : girTypeMember(*a->elementType, false, false, cBool, layouts);
+    const CMember e = elementIsPointer ? pointerMember() : girTypeMember(*a->elementType, false, false, shape, layouts);
     if (!e.type) return CMember{};
     return CMember{cArrayLayout(*e.type, a->fixedSize), std::nullopt, 0};
   }
@@ -281,7 +287,7 @@ CMember girTypeMember(const gir::Type& type, bool pointer, bool elementIsPointer
     const BaseInfo iface(g_irepository_find_by_name(nullptr, i->name.namespace_.c_str(), i->name.name.c_str()));
     m = interfaceMember(iface.get(), false, layouts);
   }
-  return cBool ? cBoolMember(m) : m;
+  return cScalarMember(m, shape);
 }
 
 // A nested member as a member of its record, laid out from its GIR fields
@@ -315,9 +321,8 @@ CMember nestedCMember(const gir::NestedMember& m, RecordCLayouts& layouts) {
     const FieldCShape shape = fieldCShape(f);
     CMember member = shape.cPointer       ? pointerMember()
                      : shape.unknownValue ? CMember{}
-                     : shape.cInteger     ? basicMember(*shape.cInteger)
                                           : girTypeMember(f.fieldType, f.fieldIsPointer.value_or(false),
-                                                          m.elementIsPointer[i], shape.cBool, layouts);
+                                                          m.elementIsPointer[i], shape, layouts);
     member.bits = f.fieldBits;
     member.named = !f.fieldName.empty();
     members.push_back(member);
@@ -326,15 +331,14 @@ CMember nestedCMember(const gir::NestedMember& m, RecordCLayouts& layouts) {
   return CMember{(m.isUnion ? cUnionLayout(all) : cStructLayout(all)).record, std::nullopt, 0};
 }
 
-// A value of the typelib type as a member; `cBool`: C declares the scalar
-// (or the array's elements) as C99's bool.
-CMember typeMember(GITypeInfo* type, bool cBool, RecordCLayouts& layouts) {
+// A value of the typelib type as a member, its scalars (or the array's
+// elements) as `shape` says C declares them.
+CMember typeMember(GITypeInfo* type, const FieldCShape& shape, RecordCLayouts& layouts) {
   const bool pointer = g_type_info_is_pointer(type) == TRUE;
   const GITypeTag tag = g_type_info_get_tag(type);
   if (tag == GI_TYPE_TAG_INTERFACE) {
     const BaseInfo iface(g_type_info_get_interface(type));
-    const CMember m = interfaceMember(iface.get(), pointer, layouts);
-    return cBool ? cBoolMember(m) : m;
+    return cScalarMember(interfaceMember(iface.get(), pointer, layouts), shape);
   }
   if (pointer) return pointerMember();
   if (tag == GI_TYPE_TAG_ARRAY) {
@@ -342,11 +346,11 @@ CMember typeMember(GITypeInfo* type, bool cBool, RecordCLayouts& layouts) {
     if (g_type_info_get_array_type(type) != GI_ARRAY_TYPE_C || count <= 0) return CMember{};
     const BaseInfo element(reinterpret_cast<GIBaseInfo*>(g_type_info_get_param_type(type, 0)));
     if (!element) return CMember{};
-    const CMember e = typeMember(reinterpret_cast<GITypeInfo*>(element.get()), cBool, layouts);
+    const CMember e = typeMember(reinterpret_cast<GITypeInfo*>(element.get()), shape, layouts);
     if (!e.type) return CMember{};
     return CMember{cArrayLayout(*e.type, count), std::nullopt, 0};
   }
-  return cBool ? cBoolMember(scalarMember(tag)) : scalarMember(tag);
+  return cScalarMember(scalarMember(tag), shape);
 }
 
 // Whether the typelib lays a value of the type out as a pointer, whatever
@@ -389,8 +393,7 @@ const CRecordLayout& recordCLayout(GIBaseInfo* info, RecordCLayouts& layouts) {
     CMember member = shape.cPointer       ? pointerMember()
                      : shape.cValue       ? heldValueMember(*shape.cValue, layouts)
                      : shape.unknownValue ? CMember{}
-                     : shape.cInteger     ? basicMember(*shape.cInteger)
-                                          : typeMember(asTypeInfo(type), shape.cBool, layouts);
+                                          : typeMember(asTypeInfo(type), shape, layouts);
     // An object's fields have no GIR shape here; their bit widths are the
     // typelib's (0 for a field that is no bit field).
     const gint typelibBits = g_field_info_get_size(reinterpret_cast<GIFieldInfo*>(field.get()));
@@ -660,12 +663,22 @@ FieldLayout girUnionFieldInfo(const std::string& namespace_, const std::string& 
 FieldCShape fieldCShape(const gir::Field& field) {
   FieldCShape shape;
   shape.bits = field.fieldBits;
-  if (field.fieldCType) {
-    const gir::CTypeText c = gir::splitCType(*field.fieldCType);
-    shape.cBool = gir::isBoolName(c.base) && c.stars == 0;
-    const auto* b = field.fieldType.as<gir::TBasicType>();
-    const auto cInteger = gir::cIntegerType(c.base);
-    if (b && cInteger && c.stars == 0 && c.arrays == 0 && gir::integerWidth(b->type) != 0 &&
+  // The scalar C holds by value and its c:type: the field's, or the
+  // elements' of a fixed-size array (an array held through a pointer is a
+  // pointer, whatever its elements).
+  const gir::Type* scalar = &field.fieldType;
+  std::optional<gir::CTypeText> scalarCType;
+  if (const auto* a = field.fieldType.as<gir::TCArray>()) {
+    scalar = &*a->elementType;
+    if (a->fixedSize > 0) scalarCType = gir::arrayFieldElementCType(field);
+  } else if (field.fieldCType) {
+    scalarCType = gir::splitCType(*field.fieldCType);
+  }
+  if (const auto& c = scalarCType) {
+    shape.cBool = gir::isBoolName(c->base) && c->stars == 0;
+    const auto* b = scalar->as<gir::TBasicType>();
+    const auto cInteger = gir::cIntegerType(c->base);
+    if (b && cInteger && c->stars == 0 && c->arrays == 0 && gir::integerWidth(b->type) != 0 &&
         gir::integerWidth(*cInteger) != gir::integerWidth(b->type))
       shape.cInteger = cInteger;
   }

@@ -103,9 +103,9 @@ struct FieldCShape {
   // for a pointer), or a gpointer whose c:type names, without a star, a type
   // that no loaded namespace declares (Nice's `sockaddr`).
   bool unknownValue = false;
-  // The integer type C declares the field as, where its width differs from
-  // the GIR type's, which the typelib lays out (a guint whose c:type is
-  // GType).
+  // The integer type C declares the field (a fixed-size array field: its
+  // elements) as, where its width differs from the GIR type's, which the
+  // typelib lays out (a guint whose c:type is GType).
   std::optional<gir::BasicType> cInteger;
 
   bool operator==(const FieldCShape&) const = default;

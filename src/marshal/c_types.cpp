@@ -178,7 +178,7 @@ gir::Type readBool(gir::Type type, const CTypeText& c) {
 
 // An integer whose c:type names an integer of another width is passed at
 // the c:type's width: a gsize that C declares as int is an int.
-// A name the table of C integers does not know keeps the GIR type.
+// A name that gir::cIntegerType does not know keeps the GIR type.
 gir::Type readIntegerWidth(gir::Type type, const CTypeText& c) {
   const auto* b = type.as<gir::TBasicType>();
   const int width = b ? gir::integerWidth(b->type) : 0;
@@ -188,19 +188,24 @@ gir::Type readIntegerWidth(gir::Type type, const CTypeText& c) {
   return type;
 }
 
-// The elements of a C array as their c:type (or, without one, the array's)
-// declares them: strings of chars are a byte buffer, gbooleans declared as
-// C99's bool are one byte each.
-gir::Type readElements(gir::Type type, const CTypeText& arrayCType, const std::optional<std::string>& elementCType) {
+// Strings whose elements' own c:type is a char are a byte buffer.
+gir::Type readByteBuffer(gir::Type type, const std::optional<std::string>& elementCType) {
   auto* a = std::get_if<gir::TCArray>(&type.v);
-  if (!a) return type;
-  const CTypeText element = elementCType ? gir::splitCType(*elementCType) : arrayCType;
+  if (!a || !elementCType) return type;
   const gir::Type& e = *a->elementType;
-  if (e == gir::basic(BasicType::TUTF8) || e == gir::basic(BasicType::TFileName)) {
-    if (elementCType && element.stars == 0 && isCharName(element.base)) a->elementType = gir::basic(BasicType::TUInt8);
-    return type;
-  }
-  a->elementType = readBool(e, element);
+  if (e != gir::basic(BasicType::TUTF8) && e != gir::basic(BasicType::TFileName)) return type;
+  const CTypeText element = gir::splitCType(*elementCType);
+  if (element.stars == 0 && isCharName(element.base)) a->elementType = gir::basic(BasicType::TUInt8);
+  return type;
+}
+
+// The elements of a C array read as a scalar is read by the c:type of the
+// elements (gir::arrayElementCType): gbooleans declared as C99's bool are
+// one byte each, integers are at the c:type's width.
+gir::Type readElements(gir::Type type, const std::optional<CTypeText>& element) {
+  auto* a = std::get_if<gir::TCArray>(&type.v);
+  if (!a || !element) return type;
+  a->elementType = readIntegerWidth(readBool(*a->elementType, *element), *element);
   return type;
 }
 
@@ -218,10 +223,12 @@ struct ReadValue {
   std::optional<int> levels;
 };
 
+// `arrayLevels`: the levels of pointer that hold an array in its c:type.
 ReadValue readValue(const codegen::APIMap& apis, gir::Type type, const std::string& cType,
-                    const std::optional<std::string>& elementCType) {
+                    const std::optional<std::string>& elementCType, int arrayLevels) {
   const CTypeText c = splitValueCType(cType);
-  type = readElements(std::move(type), c, elementCType);
+  type = readByteBuffer(std::move(type), elementCType);
+  type = readElements(std::move(type), gir::arrayElementCType(elementCType, cType, arrayLevels));
   type = readBool(std::move(type), c);
   type = readIntegerWidth(std::move(type), c);
   const auto levels = cLevels(apis, type, c);
@@ -231,7 +238,8 @@ ReadValue readValue(const codegen::APIMap& apis, gir::Type type, const std::stri
 
 gir::Arg readArg(const codegen::APIMap& apis, gir::Arg a) {
   if (!a.argCType) return a;
-  ReadValue read = readValue(apis, std::move(a.argType), *a.argCType, a.argElementCType);
+  // An array the callee writes through a pointer has that pointer too.
+  ReadValue read = readValue(apis, std::move(a.argType), *a.argCType, a.argElementCType, passedByReference(a) ? 2 : 1);
   a.argType = std::move(read.type);
   if (!read.levels) return a;
   const int cDepth = *read.levels;
@@ -402,7 +410,7 @@ gir::Callable readCallableCTypes(const codegen::APIMap& apis, gir::Callable call
   }
   if (callable.returnType && callable.returnCType) {
     ReadValue read =
-        readValue(apis, std::move(*callable.returnType), *callable.returnCType, callable.returnElementCType);
+        readValue(apis, std::move(*callable.returnType), *callable.returnCType, callable.returnElementCType, 1);
     if (read.levels) {
       const int foreignDepth = foreignPointerDepth(apis, read.type);
       read.type = readScalarPointer(apis, std::move(read.type), *read.levels, foreignDepth);
@@ -436,15 +444,18 @@ std::optional<std::string> cTypeMismatch(const codegen::APIMap& apis, const gir:
 }
 
 gir::Field readFieldCType(const codegen::APIMap& apis, gir::Field field) {
-  if (!field.fieldCType) return field;
-  const CTypeText c = gir::splitCType(*field.fieldCType);
   const auto what = [&] { return "the field \u201c" + field.fieldName + "\u201d (" + util::tshow(field.fieldType) + ")"; };
   if (field.fieldType.is<gir::TCArray>()) {
-    // The c:type of a fixed-size array names its elements.
-    field.fieldType = readElements(std::move(field.fieldType), c, std::nullopt);
-    field.fieldCTypeError = boolMismatch(apis, field.fieldType, c, *field.fieldCType, what());
+    // Its elements, as the loader lays a fixed-size array out.
+    const auto element = gir::arrayFieldElementCType(field);
+    if (!element) return field;
+    field.fieldType = readElements(std::move(field.fieldType), element);
+    field.fieldCTypeError = boolMismatch(apis, field.fieldType, *element,
+                                         field.fieldElementCType.value_or(field.fieldCType.value_or("")), what());
     return field;
   }
+  if (!field.fieldCType) return field;
+  const CTypeText c = gir::splitCType(*field.fieldCType);
   if (!isScalar(apis, field.fieldType)) {
     // A record held by value is embedded.
     const gir::Type& t = field.fieldType;

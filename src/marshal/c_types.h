@@ -7,11 +7,14 @@
 //
 // The readings: a scalar whose c:type adds a pointer is a raw pointer to the
 // scalar (TPtrTo); a gboolean whose c:type is C99's bool is one byte (TCBool);
-// an array of strings whose elements are chars is a byte buffer; a value
-// passed out whose c:type lacks the pointer the callee would write through is
-// allocated by the caller; the length of a caller-allocated array whose c:type
-// is a pointer is passed in and read back. Every reading works on the
-// declaration model alone, so that every generator sees the same types.
+// an integer whose c:type names an integer of another width is of that
+// width; the elements of a C array are read so by their c:type
+// (gir::arrayElementCType); an array of strings whose elements are chars is
+// a byte buffer; a value passed out whose c:type lacks the pointer the callee
+// would write through is allocated by the caller; the length of a
+// caller-allocated array whose c:type is a pointer is passed in and read
+// back. Every reading works on the declaration model alone, so that every
+// generator sees the same types.
 #pragma once
 
 #include <optional>
@@ -53,7 +56,8 @@ void requireCTypesRead(const gir::Callable& callable);
 std::optional<std::string> cTypeMismatch(const codegen::APIMap& apis, const gir::Callable& adjusted);
 
 // The field read as its c:type says: a scalar held through a pointer is a
-// raw pointer to it, a C99 bool one byte; a field whose c:type has another
+// raw pointer to it, a C99 bool one byte, an integer (or the elements of a
+// C array) at the width of its c:type; a field whose c:type has another
 // pointer depth than its foreign type (a scalar through two pointers,
 // `gchar**` on a string) gets the reason in fieldCTypeError.
 gir::Field readFieldCType(const codegen::APIMap& apis, gir::Field field);

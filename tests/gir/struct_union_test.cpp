@@ -76,6 +76,21 @@ TEST(Field, VisibilityPointerAndType) {
   EXPECT_EQ(fs[7].fieldIsPointer, false);
 }
 
+// The c:types of an array field: the array's own, and its elements'.
+TEST(Field, ArrayAndElementCTypes) {
+  const auto fs = fields(
+      field("name=\"a\"", "<array fixed-size=\"3\"><type name=\"guint\" c:type=\"GType\"/></array>") +
+      field("name=\"b\"", "<array fixed-size=\"3\" c:type=\"GType\"><type name=\"guint\"/></array>") +
+      field("name=\"c\"", "<type name=\"guint\" c:type=\"GType\"/>"));
+  ASSERT_EQ(fs.size(), 3u);
+  EXPECT_EQ(fs[0].fieldCType, std::nullopt);
+  EXPECT_EQ(fs[0].fieldElementCType, "GType");
+  EXPECT_EQ(fs[1].fieldCType, "GType");
+  EXPECT_EQ(fs[1].fieldElementCType, std::nullopt);
+  EXPECT_EQ(fs[2].fieldCType, "GType");
+  EXPECT_EQ(fs[2].fieldElementCType, std::nullopt);
+}
+
 TEST(Field, BitsAreReadButNotShown) {
   const auto fs = fields(field("name=\"a\" bits=\"3\"") + field("name=\"b\""));
   EXPECT_EQ(fs[0].fieldBits, 3);

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "load_fixture.h"
+#include "util/show.h"
 
 using corvane::load::FieldInfo;
 using corvane::load::Typelib;
@@ -142,4 +143,37 @@ TEST(TypelibRequire, ALibraryThatDoesNotLoadEndsTheRun) {
 TEST(InstalledTypelibRequire, ATypelibWithoutLibrariesLoads) {
   const Typelib xlib = load::girRequire("xlib", "2.0");
   EXPECT_TRUE(load::girIsSymbolResolvable(xlib, "g_strdup"));
+}
+
+// What the layout takes from a field's c:type: a scalar's width, and the
+// width of a fixed-size array's elements by the c:type of its elements (an
+// array held through a pointer is a pointer, whatever they are).
+TEST(FieldCShape, IntegersAndTheElementsOfFixedSizeArraysAtTheirCTypesWidth) {
+  using corvane::gir::BasicType;
+  const auto guintArray = [](int64_t fixedSize) {
+    return corvane::gir::Type(corvane::gir::TCArray{false, fixedSize, -1, corvane::gir::basic(BasicType::TUInt)});
+  };
+  struct Row {
+    corvane::gir::Type type;
+    std::optional<std::string> cType;
+    std::optional<std::string> elementCType;
+    std::optional<BasicType> cInteger;
+  };
+  const Row rows[] = {
+      {corvane::gir::basic(BasicType::TUInt), "GType", std::nullopt, BasicType::TGType},
+      {corvane::gir::basic(BasicType::TUInt8), "mode_t", std::nullopt, BasicType::TUInt32},
+      {corvane::gir::basic(BasicType::TUInt), "unsigned int", std::nullopt, std::nullopt},
+      {guintArray(3), std::nullopt, "GType", BasicType::TGType},
+      {guintArray(3), "GType", std::nullopt, BasicType::TGType},
+      {guintArray(3), "GType*", std::nullopt, std::nullopt},
+      {guintArray(3), std::nullopt, "guint32", std::nullopt},
+      {guintArray(-1), "GType*", "GType", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    corvane::gir::Field f{"f", true, row.type, false, std::nullopt, int64_t{0}, {}, {}, std::nullopt};
+    f.fieldCType = row.cType;
+    f.fieldElementCType = row.elementCType;
+    EXPECT_EQ(load::fieldCShape(f).cInteger, row.cInteger)
+        << corvane::util::tshow(row.type) << " " << row.cType.value_or("-") << " / " << row.elementCType.value_or("-");
+  }
 }

@@ -146,6 +146,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArgRow{"GbooleanTypedGuint8", arg(bt(BasicType::TUInt8), "gboolean"), "TBasicType TBoolean", false, kNone},
         ArgRow{"GTypeOutTypedGuint", arg(bt(BasicType::TUInt), "GType*", Direction::DirectionOut),
                "TBasicType TGType", false, kNone},
+        // Platform typedefs, and C's names in any word order.
+        ArgRow{"ModeTTypedGuint8", arg(bt(BasicType::TUInt8), "mode_t"), "TBasicType TUInt32", false, kNone},
+        ArgRow{"FastTypedefOutTypedGuint16", arg(bt(BasicType::TUInt16), "uint_fast16_t*", Direction::DirectionOut),
+               "TBasicType TUInt64", false, kNone},
+        ArgRow{"CWordsInAnyOrder", arg(bt(BasicType::TUInt), "const long unsigned int"), "TBasicType TULong", false,
+               kNone},
+        ArgRow{"CWordsOfTheSameWidthKept", arg(bt(BasicType::TUInt16), "short unsigned int"), "TBasicType TUInt16",
+               false, kNone},
         ArgRow{"UnknownTypedefKeepsTheGirType", arg(bt(BasicType::TUInt), "hb_codepoint_t"), "TBasicType TUInt",
                false, kNone},
         ArgRow{"IntegerPointerNarrowerInC", arg(bt(BasicType::TInt64), "gint*", Direction::DirectionOut),
@@ -168,6 +176,25 @@ INSTANTIATE_TEST_SUITE_P(
                "TCArray False (-1) (-1) (TBasicType TInt)", false,
                "The C type \u201c_Bool*\u201d of the argument \u201cx\u201d (TCArray False (-1) (-1) (TBasicType "
                "TInt), in) is C99's one-byte bool, which only a gboolean is read as"},
+        // Array elements read as scalars are: by their own c:type, or else by
+        // the array's when only the levels that hold the array stand on it.
+        ArgRow{"GTypeElementsTypedGuint",
+               arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt)}, "const GType*", Direction::DirectionIn, "GType"),
+               "TCArray False (-1) 1 (TBasicType TGType)", false, kNone},
+        ArgRow{"GTypeElementsByTheArrayCType", arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt)}, "const GType*"),
+               "TCArray False (-1) 1 (TBasicType TGType)", false, kNone},
+        ArgRow{"GTypeElementsOutByTheArrayCType",
+               arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt)}, "GType**", Direction::DirectionOut),
+               "TCArray False (-1) 1 (TBasicType TGType)", false, kNone},
+        ArgRow{"ArrayCTypeOfAnotherDepthTellsNoElements",
+               arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt)}, "GType*", Direction::DirectionOut),
+               "TCArray False (-1) 1 (TBasicType TUInt)", true, kNone},
+        ArgRow{"GpointerTellsNoElements", arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt)}, "gpointer"),
+               "TCArray False (-1) 1 (TBasicType TUInt)", false, kNone},
+        ArgRow{"ElementsOfTheSameWidthKept",
+               arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt32)}, "unsigned int*", Direction::DirectionIn,
+                   "unsigned int"),
+               "TCArray False (-1) 1 (TBasicType TUInt32)", false, kNone},
         ArgRow{"C99BoolWrittenIntoAnotherType", arg(bt(BasicType::TInt), "_Bool*", Direction::DirectionOut),
                "TBasicType TInt", false, "The C type \u201c_Bool*\u201d of the argument \u201cx\u201d (TBasicType TInt, out)"}));
 
@@ -258,6 +285,48 @@ TEST(FieldReading, IntegersAtTheirCTypesWidth) {
   EXPECT_EQ(util::tshow(readFieldCType(apis(), f).fieldType), "TPtrTo (TBasicType TGType)");
   f.fieldCType = "guint32";
   EXPECT_EQ(readFieldCType(apis(), f).fieldType, bt(BasicType::TUInt));
+}
+
+TEST(ResultReading, ArrayElementsAtTheirCTypesWidth) {
+  gir::Callable c{};
+  c.returnType = gir::TCArray{false, -1, 0, bt(BasicType::TUInt)};
+  c.returnCType = "GType*";
+  EXPECT_EQ(util::tshow(*readCallableCTypes(apis(), c).returnType), "TCArray False (-1) 0 (TBasicType TGType)");
+  c.returnCType = "gpointer";
+  c.returnElementCType = "uint_fast32_t";
+  EXPECT_EQ(util::tshow(*readCallableCTypes(apis(), c).returnType), "TCArray False (-1) 0 (TBasicType TUInt64)");
+}
+
+// The elements of a fixed-size array field by their own c:type, or by the
+// field's, which names them without a star; those of an array held through
+// a pointer by the field's c:type without its star.
+TEST(FieldReading, ArrayElementsAtTheirCTypesWidth) {
+  struct Row {
+    int64_t fixedSize;
+    std::optional<std::string> cType;
+    std::optional<std::string> elementCType;
+    BasicType read;
+  };
+  const Row rows[] = {
+      {3, std::nullopt, "GType", BasicType::TGType},
+      {3, "GType", std::nullopt, BasicType::TGType},
+      {3, "guint", "GType", BasicType::TGType},
+      {3, "GType*", std::nullopt, BasicType::TUInt},
+      {3, std::nullopt, "guint32", BasicType::TUInt},
+      {3, std::nullopt, "long unsigned int", BasicType::TULong},
+      {-1, "GType*", std::nullopt, BasicType::TGType},
+      {-1, "GType", std::nullopt, BasicType::TUInt},
+  };
+  for (const Row& row : rows) {
+    gir::Field f{"types", true, gir::TCArray{false, row.fixedSize, -1, bt(BasicType::TUInt)}, row.fixedSize < 0,
+                 std::nullopt, int64_t{0}, {}, {}, std::nullopt};
+    f.fieldCType = row.cType;
+    f.fieldElementCType = row.elementCType;
+    const gir::Field read = readFieldCType(apis(), f);
+    EXPECT_EQ(read.fieldType, gir::Type(gir::TCArray{false, row.fixedSize, -1, bt(row.read)}))
+        << row.cType.value_or("-") << " / " << row.elementCType.value_or("-");
+    EXPECT_FALSE(read.fieldCTypeError);
+  }
 }
 
 TEST(FieldReading, PointersOfAnotherDepthHaveNoReading) {
