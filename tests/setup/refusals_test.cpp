@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 
 const char* const kRefusedGirs = CORVANE_FIXTURES "/refusals";
 
-// One way to mend a refusal: the overrides block of the guide whose first
-// line is "# " and `guideBlock` and ":" (none when empty), and settings of
-// the environment, which win over those of the fixtures.
+// One way to mend a refusal: the overrides blocks of the guide whose first
+// lines are "# " and a heading of `guideBlocks` and ":", and settings of the
+// environment, which win over those of the fixtures.
 struct Remedy {
-  std::string guideBlock;
+  std::vector<std::string> guideBlocks;
   std::vector<std::string> environment;
 };
 
@@ -37,6 +37,9 @@ struct RefusalCase {
   std::string version;
   std::string message;           // how the first line of standard error starts, as the guide shows it
   std::vector<Remedy> remedies;  // none where no overrides file helps: the message alone
+  // The blocks of the guide that mend what the file meets first, in every
+  // run: the refusal is the one met after them.
+  std::vector<std::string> given = {};
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -86,24 +89,34 @@ std::string firstLineAsShown(const std::string& standardError) {
 
 class RefusedGir : public ::testing::TestWithParam<RefusalCase> {};
 
+// An overrides file of the blocks of the guide with these headings, in
+// order; none when there are none.
+std::string overridesOfBlocks(const fs::path& file, const std::vector<std::string>& headings) {
+  if (headings.empty()) return "";
+  std::string text;
+  for (const std::string& heading : headings) text += guideOverrides(heading);
+  util::utf8WriteFile(file.string(), text);
+  return file.string();
+}
+
 TEST_P(RefusedGir, EndsWithItsMessageAndGeneratesWithItsRemedy) {
   const RefusalCase& c = GetParam();
   const fs::path dir = setup_testing::scratch("refusals", c.name);
   EXPECT_NE(guide().find(c.message), std::string::npos) << "docs/refused-gir-files.md does not show: " << c.message;
 
-  const util::ProcessResult refused = generate(c, dir / "refused", {}, "");
+  const util::ProcessResult refused =
+      generate(c, dir / "refused", {}, overridesOfBlocks(dir / "given.overrides", c.given));
   EXPECT_TRUE(refused.exited) << "signal " << refused.exitCode;
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_TRUE(util::startsWith(firstLineAsShown(refused.standardError), c.message)) << refused.standardError;
 
   for (size_t i = 0; i < c.remedies.size(); ++i) {
     const Remedy& remedy = c.remedies[i];
-    SCOPED_TRACE("remedy " + std::to_string(i + 1) + (remedy.guideBlock.empty() ? "" : ": " + remedy.guideBlock));
-    std::string overridesFile;
-    if (!remedy.guideBlock.empty()) {
-      overridesFile = (dir / ("remedy" + std::to_string(i + 1) + ".overrides")).string();
-      util::utf8WriteFile(overridesFile, guideOverrides(remedy.guideBlock));
-    }
+    SCOPED_TRACE("remedy " + std::to_string(i + 1) + ": " + util::joinWith(", ", remedy.guideBlocks));
+    std::vector<std::string> blocks = c.given;
+    blocks.insert(blocks.end(), remedy.guideBlocks.begin(), remedy.guideBlocks.end());
+    const std::string overridesFile =
+        overridesOfBlocks(dir / ("remedy" + std::to_string(i + 1) + ".overrides"), blocks);
     const fs::path out = dir / ("remedied" + std::to_string(i + 1));
     const util::ProcessResult mended = generate(c, out, remedy.environment, overridesFile);
     EXPECT_TRUE(mended.succeeded()) << mended.standardError;
@@ -114,55 +127,67 @@ TEST_P(RefusedGir, EndsWithItsMessageAndGeneratesWithItsRemedy) {
 // The repaired copy of a file that is not well-formed XML comes first on the
 // GIR search path. Eom's interfaces have get-type functions in the preloaded
 // library (under the address sanitizer, which would have its own runtime
-// first, the order is not checked).
+// first, the order is not checked). Kkc meets its methods without an instance
+// parameter once its global variable is gone.
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedGir,
     ::testing::Values(
         RefusalCase{"UndeclaredType", "Zeitgeist", "2.0", "ERROR: couldn't find API description for GLib.BusName",
-                    {{"Zeitgeist 2.0", {}}}},
+                    {{{"Zeitgeist 2.0"}, {}}}},
+        RefusalCase{"UndeclaredPropertyType", "Farstream", "0.2",
+                    "ERROR: couldn't find API description for Farstream.CandidateList", {{{"Farstream 0.2"}, {}}}},
         RefusalCase{"FundamentalPrerequisite",
                     "Cogl",
                     "1.0",
                     "Could not find prerequisite type \"CoglObject\" for interface Name {namespace = \"Cogl\", name = "
                     "\"Texture\"}",
-                    {{"Cogl 1.0", {}}}},
+                    {{{"Cogl 1.0"}, {}}}},
         RefusalCase{"NullMemberValue",
                     "Folks",
                     "0.7",
                     "Parse error: Error when parsing \"enumeration [MatchResult] / member [min]\": Could not parse "
                     "integral value: \"(null)\".",
-                    {{"Folks 0.7", {}}}},
+                    {{{"Folks 0.7"}, {}}}},
         RefusalCase{"MalformedXml",
                     "GTop",
                     "2.0",
                     "Malformed XML in /usr/share/gir-1.0/GTop-2.0.gir at line 38: invalid character in attribute value",
-                    {{"",
-                      {std::string("CORVANE_GIR_SEARCH_PATH=") + kRefusedGirs + "/repaired:" + kRefusedGirs}}}},
+                    {{{}, {std::string("CORVANE_GIR_SEARCH_PATH=") + kRefusedGirs + "/repaired:" + kRefusedGirs}}}},
         RefusalCase{"ListOfNone",
                     "GOffice",
                     "0.10",
                     "Parse error: Error when parsing \"function [gui_get_image_save_info] / parameters / parameter "
                     "[supported_formats] / type [GLib.SList]\": Unexpected \"none\" type.",
-                    {{"GOffice 0.10", {}}}},
-        RefusalCase{"NamespaceField", "Kkc", "1.0",
-                    "Unknown GIR element \"field\" when processing namespace \"Kkc\", aborting.", {{"Kkc 1.0", {}}}},
+                    {{{"GOffice 0.10"}, {}}}},
+        RefusalCase{"NamespaceField",
+                    "Kkc",
+                    "1.0",
+                    "Unknown GIR element \"field\" when processing namespace \"Kkc\", aborting.",
+                    {{{"Kkc 1.0", "Kkc 1.0 (MetadataFile)"}, {}}}},
         RefusalCase{"FixedSizeArrayInCallback",
                     "Infinity",
                     "0.7",
                     "ERROR: convertOutCArray : unexpected Arg {argCName = \"socket\", argType = TCArray False 1 (-1) "
                     "(TBasicType TInt), argCType = Just \"InfNativeSocket*\", ",
-                    {{"Infinity 0.7", {}}}},
+                    {{{"Infinity 0.7"}, {}}}},
         RefusalCase{"GetTypeInProgram",
                     "Eom",
                     "1.0",
                     "Could not resolve symbol \"eom_application_activatable_get_type\" in namespace \"Eom-1.0\"",
-                    {{"Eom 1.0", {}},
-                     {"",
+                    {{{"Eom 1.0"}, {}},
+                     {{},
                       {std::string("LD_PRELOAD=") + CORVANE_REFUSALS_DIR + "/libcorvane-refusals.so",
                        "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"}}}},
         RefusalCase{"CallbackInClass", "Diodon", "1.0",
                     "ERROR: couldn't find API description for Diodon.ControllerActionCallback",
-                    {{"Diodon 1.0", {}}}}));
+                    {{{"Diodon 1.0"}, {}}}},
+        RefusalCase{"MethodWithoutInstanceParameter",
+                    "Kkc",
+                    "1.0",
+                    "Parse error: Error when parsing \"class [MetadataFile] / method [parse]\": No instance-parameter "
+                    "found.",
+                    {{{"Kkc 1.0 (MetadataFile)"}, {}}},
+                    {"Kkc 1.0"}}));
 
 }  // namespace
 }  // namespace corvane::refusals_testing
