@@ -209,6 +209,13 @@ gir::Type readElements(gir::Type type, const std::optional<CTypeText>& element) 
   return type;
 }
 
+// The elements of a C array passed or returned, by their own c:type or by
+// the array's, on which `arrayLevels` levels of pointer hold the array.
+gir::Type readArrayElements(gir::Type type, const std::string& cType, const std::optional<std::string>& elementCType,
+                            int arrayLevels) {
+  return readElements(std::move(type), gir::arrayElementCType(elementCType, cType, arrayLevels));
+}
+
 // A scalar one pointer deeper in C than in its foreign type is a raw pointer
 // to it.
 gir::Type readScalarPointer(const codegen::APIMap& apis, gir::Type type, int cDepth, int foreignDepth) {
@@ -223,12 +230,12 @@ struct ReadValue {
   std::optional<int> levels;
 };
 
-// `arrayLevels`: the levels of pointer that hold an array in its c:type.
+// An array's elements are read apart (readArrayElements), once the levels
+// that hold the array are known.
 ReadValue readValue(const codegen::APIMap& apis, gir::Type type, const std::string& cType,
-                    const std::optional<std::string>& elementCType, int arrayLevels) {
+                    const std::optional<std::string>& elementCType) {
   const CTypeText c = splitValueCType(cType);
   type = readByteBuffer(std::move(type), elementCType);
-  type = readElements(std::move(type), gir::arrayElementCType(elementCType, cType, arrayLevels));
   type = readBool(std::move(type), c);
   type = readIntegerWidth(std::move(type), c);
   const auto levels = cLevels(apis, type, c);
@@ -236,22 +243,31 @@ ReadValue readValue(const codegen::APIMap& apis, gir::Type type, const std::stri
   return {std::move(type), levels->levels};
 }
 
-gir::Arg readArg(const codegen::APIMap& apis, gir::Arg a) {
-  if (!a.argCType) return a;
-  // An array the callee writes through a pointer has that pointer too.
-  ReadValue read = readValue(apis, std::move(a.argType), *a.argCType, a.argElementCType, passedByReference(a) ? 2 : 1);
-  a.argType = std::move(read.type);
-  if (!read.levels) return a;
-  const int cDepth = *read.levels;
-  const int foreignDepth = argForeignDepth(apis, a);
-  // A scalar the caller is said to allocate is refused by the wrapper.
-  if (!a.argCallerAllocates) a.argType = readScalarPointer(apis, std::move(a.argType), cDepth, foreignDepth);
-  // A value passed out whose c:type has no pointer to write the callee's
-  // pointer through: the caller allocates it. So does an array passed in and
-  // out: the callee writes into the caller's buffer.
+// Whether the caller allocates the value that the argument, passed by
+// reference, says the callee writes through a pointer: a value passed out
+// whose c:type has no pointer to write the callee's pointer through, or an
+// array passed in and out, which the callee writes into the caller's buffer.
+bool readAsCallerAllocated(const codegen::APIMap& apis, const gir::Arg& a, int cDepth, int foreignDepth) {
   const bool callerAllocatable =
       a.direction == Direction::DirectionOut ? foreignPointerDepth(apis, a.argType) > 0 : a.argType.is<gir::TCArray>();
-  if (cDepth == foreignDepth - 1 && passedByReference(a) && callerAllocatable) a.argCallerAllocates = true;
+  return cDepth == foreignDepth - 1 && passedByReference(a) && callerAllocatable;
+}
+
+gir::Arg readArg(const codegen::APIMap& apis, gir::Arg a) {
+  if (!a.argCType) return a;
+  ReadValue read = readValue(apis, std::move(a.argType), *a.argCType, a.argElementCType);
+  a.argType = std::move(read.type);
+  if (read.levels) {
+    const int cDepth = *read.levels;
+    const int foreignDepth = argForeignDepth(apis, a);
+    // A scalar the caller is said to allocate is refused by the wrapper.
+    if (!a.argCallerAllocates) a.argType = readScalarPointer(apis, std::move(a.argType), cDepth, foreignDepth);
+    if (readAsCallerAllocated(apis, a, cDepth, foreignDepth)) a.argCallerAllocates = true;
+  }
+  // An array's elements with the levels that hold it as it is passed: the
+  // pointer the callee writes through too, or only the buffer's pointer
+  // where the caller allocates it (`GType*` on a buffer of GTypes).
+  a.argType = readArrayElements(std::move(a.argType), *a.argCType, a.argElementCType, passedByReference(a) ? 2 : 1);
   return a;
 }
 
@@ -409,13 +425,13 @@ gir::Callable readCallableCTypes(const codegen::APIMap& apis, gir::Callable call
     }
   }
   if (callable.returnType && callable.returnCType) {
-    ReadValue read =
-        readValue(apis, std::move(*callable.returnType), *callable.returnCType, callable.returnElementCType, 1);
+    ReadValue read = readValue(apis, std::move(*callable.returnType), *callable.returnCType, callable.returnElementCType);
     if (read.levels) {
       const int foreignDepth = foreignPointerDepth(apis, read.type);
       read.type = readScalarPointer(apis, std::move(read.type), *read.levels, foreignDepth);
     }
-    callable.returnType = std::move(read.type);
+    callable.returnType =
+        readArrayElements(std::move(read.type), *callable.returnCType, callable.returnElementCType, 1);
   }
   return callable;
 }

@@ -186,9 +186,21 @@ INSTANTIATE_TEST_SUITE_P(
         ArgRow{"GTypeElementsOutByTheArrayCType",
                arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt)}, "GType**", Direction::DirectionOut),
                "TCArray False (-1) 1 (TBasicType TGType)", false, kNone},
-        ArgRow{"ArrayCTypeOfAnotherDepthTellsNoElements",
+        // Passed out or in and out with only the buffer's pointer in the
+        // c:type, the array is a buffer the caller allocates, and that one
+        // level holds it.
+        ArgRow{"GTypeElementsOfABufferOut",
                arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt)}, "GType*", Direction::DirectionOut),
-               "TCArray False (-1) 1 (TBasicType TUInt)", true, kNone},
+               "TCArray False (-1) 1 (TBasicType TGType)", true, kNone},
+        ArgRow{"GTypeElementsOfABufferInout",
+               arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt)}, "GType*", Direction::DirectionInout),
+               "TCArray False (-1) 1 (TBasicType TGType)", true, kNone},
+        ArgRow{"C99BoolElementsOfABufferOut",
+               arg(gir::TCArray{false, -1, 1, bt(BasicType::TBoolean)}, "bool*", Direction::DirectionOut),
+               "TCArray False (-1) 1 (TBasicType TCBool)", true, kNone},
+        ArgRow{"ArrayCTypeOfAnotherDepthTellsNoElements",
+               arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt)}, "GType***", Direction::DirectionOut),
+               "TCArray False (-1) 1 (TBasicType TUInt)", false, "The C type \u201cGType***\u201d"},
         ArgRow{"GpointerTellsNoElements", arg(gir::TCArray{false, -1, 1, bt(BasicType::TUInt)}, "gpointer"),
                "TCArray False (-1) 1 (TBasicType TUInt)", false, kNone},
         ArgRow{"ElementsOfTheSameWidthKept",

@@ -49,9 +49,15 @@ marshal::Statements freeInArgs(CodeGen& cg, const ArgRelease& release, const gir
     if (found == nameMap.end()) CodeGen::badIntroError("freeInArgs: do not understand " + util::tshow(a));
     std::string length;
     if (const auto* array = a.argType.as<gir::TCArray>(); array && !array->zeroTerminated && array->fixedSize == -1) {
-      length = array->lengthIndex == -1
-                   ? util::parenthesize("length " + name)
-                   : codegen::escapedArgName(argAtIndex(callable, array->lengthIndex, "Array length"));
+      // Without a length argument, the count is that of the list the wrapper
+      // took: inside its Maybe when nullable (a Maybe's own length is 1).
+      if (array->lengthIndex != -1) {
+        length = codegen::escapedArgName(argAtIndex(callable, array->lengthIndex, "Array length"));
+      } else if (wrapMaybe(cg, a)) {
+        length = util::parenthesize("P.maybe 0 P.length " + name);
+      } else {
+        length = util::parenthesize("length " + name);
+      }
     }
     const marshal::Statements released = release(cg, a, found->second, length);
     statements.insert(statements.end(), released.begin(), released.end());

@@ -116,6 +116,33 @@ TEST(GenCallableBody, ArrayWithoutSizeIsAListForAFunctionAndThePointerForADynami
             "\n");
 }
 
+// A nullable array without any size: its elements are freed by the length of
+// the list inside the Maybe (none for Nothing), not by that of the Maybe.
+TEST(GenCallableBody, NullableArrayWithoutSizeFreesByTheListsLength) {
+  EXPECT_EQ(body("take_maybe", callable({nullable(arg("n", cArray(-1, kText)))}, std::nullopt, true)),
+            "takeMaybe ::\n"
+            "    (B.CallStack.HasCallStack, MonadIO m) =>\n"
+            "    Maybe ([T.Text])\n"
+            "    -> m ()\n"
+            "    -- ^ /(Can throw 'Data.GI.Base.GError.GError')/\n"
+            "takeMaybe n = liftIO $ do\n"
+            "    maybeN <- case n of\n"
+            "        Nothing -> return FP.nullPtr\n"
+            "        Just jN -> do\n"
+            "            jN' <- packUTF8CArray jN\n"
+            "            return jN'\n"
+            "    onException (do\n"
+            "        propagateGError $ test_take_maybe maybeN\n"
+            "        (mapCArrayWithLength (P.maybe 0 P.length n)) freeMem maybeN\n"
+            "        freeMem maybeN\n"
+            "        return ()\n"
+            "     ) (do\n"
+            "        (mapCArrayWithLength (P.maybe 0 P.length n)) freeMem maybeN\n"
+            "        freeMem maybeN\n"
+            "     )\n"
+            "\n");
+}
+
 TEST(MarshalCallArgument, OmittedArgumentsAndCallbackDirections) {
   const Arg length = arg("n", kText);
   std::string name;
