@@ -39,15 +39,18 @@ const char* const kUsage =
     "  license NAME                 print the licence text of the binding package\n"
     "                               of the library NAME\n"
     "\n"
-    "Options of generate, modules and setup:\n"
+    "Options of generate, modules and setup (each long option that takes a value\n"
+    "takes it after \"=\" as well: --output=DIR):\n"
     "  -o, --output DIR             where to write (generate and setup; default:\n"
     "                               the current directory)\n"
-    "  --overrides FILE             the package's own overrides file\n"
+    "  --overrides FILE             the package's own overrides file (one)\n"
     "  --inherit FILE               an inherited overrides file; may be repeated,\n"
     "                               earlier files take precedence\n"
-    "  --package NAME               the binding package (default: gi-<namespace\n"
-    "                               in lower case>)\n"
-    "  --package-version VERSION    its version (default: the namespace version)\n"
+    "  --package NAME               the binding package (default: for setup, the\n"
+    "                               name in the package's .cabal file; else\n"
+    "                               gi-<namespace in lower case>)\n"
+    "  --package-version VERSION    its version (default: for setup, the version\n"
+    "                               in the .cabal file; else the namespace version)\n"
     "  -v, --verbose                report progress (generate and setup)\n"
     "\n"
     "Other options:\n"
@@ -63,56 +66,63 @@ struct Arguments {
   std::vector<std::string> positional;
   std::vector<std::string> inheritFiles;  // read once the command line is checked
   corvane::setup::BindingRequest request;
-  std::optional<std::string> packageName;
-  std::optional<std::string> packageVersion;
 };
-
-const char* const kPackageNameRule =
-    "components of ASCII letters and digits joined by \"-\", each holding a letter";
-const char* const kPackageVersionRule =
-    "numbers of at most nine digits joined by \".\", without leading zeros";
 
 // A package name or version as the command line gives it, checked: it goes
 // into generated comments and string literals. `what` names it, `hint` says
 // how to give another.
 void checkPackageText(bool ok, const std::string& what, const std::string& text, const char* kind,
-                      const char* rule, const std::string& hint = "") {
+                      std::string_view rule, const std::string& hint = "") {
   if (!ok) {
-    throw UsageError{what + " " + corvane::util::quoteString(text) + " is not a package " + kind + " (" + rule + ")" +
-                     hint};
+    throw UsageError{what + " " + corvane::util::quoteString(text) + " is not a package " + kind + " (" +
+                     std::string(rule) + ")" + hint};
   }
 }
 
 void checkPackageName(const std::string& name, const std::string& what, const std::string& hint = "") {
-  checkPackageText(corvane::setup::isPackageName(name), what, name, "name", kPackageNameRule, hint);
+  checkPackageText(corvane::setup::isPackageName(name), what, name, "name", corvane::setup::kPackageNameRule, hint);
 }
 
 void checkPackageVersion(const std::string& version, const std::string& what, const std::string& hint = "") {
-  checkPackageText(corvane::setup::isPackageVersion(version), what, version, "version", kPackageVersionRule, hint);
+  checkPackageText(corvane::setup::isPackageVersion(version), what, version, "version",
+                   corvane::setup::kPackageVersionRule, hint);
 }
 
 // The options and positional words of generate, modules and setup; `writes`
-// allows the options of the commands that write files.
-Arguments parseArguments(const std::vector<std::string>& words, bool writes) {
+// allows the options of the commands that write files. An option's value
+// follows it as the next word or, for a long option, after "=" in the same
+// word. `setup` leaves the package name and version that no option gives
+// to the package description.
+Arguments parseArguments(const std::vector<std::string>& words, bool writes, bool setup) {
   Arguments a;
-  auto value = [&](size_t& i) -> std::string {
-    if (i + 1 >= words.size()) throw UsageError{"option " + words[i] + " needs a value"};
-    return words[++i];
-  };
+  corvane::setup::BindingRequest& r = a.request;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& arg = words[i];
-    if (writes && (arg == "-o" || arg == "--output")) {
-      a.request.outputDir = value(i);
-    } else if (arg == "--overrides") {
-      a.request.overridesFile = value(i);
-    } else if (arg == "--inherit") {
-      a.inheritFiles.push_back(value(i));
-    } else if (arg == "--package") {
-      a.packageName = value(i);
-    } else if (arg == "--package-version") {
-      a.packageVersion = value(i);
+    const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
+    const std::string option = arg.substr(0, equals);
+    auto value = [&]() -> std::string {
+      if (equals != std::string::npos) return arg.substr(equals + 1);
+      if (i + 1 >= words.size()) throw UsageError{"option " + arg + " needs a value"};
+      return words[++i];
+    };
+    // An option of one value given twice: the second would silently win.
+    auto once = [&](std::optional<std::string>& slot, const std::string& why = "") {
+      if (slot) throw UsageError{"option " + option + " given twice" + why};
+      slot = value();
+    };
+    if (writes && (option == "-o" || option == "--output")) {
+      once(r.outputDir);
+    } else if (option == "--overrides") {
+      once(r.overridesFile,
+           " (a package has one overrides file of its own; --inherit is the one to repeat)");
+    } else if (option == "--inherit") {
+      a.inheritFiles.push_back(value());
+    } else if (option == "--package") {
+      once(r.packageName);
+    } else if (option == "--package-version") {
+      once(r.packageVersion);
     } else if (writes && (arg == "-v" || arg == "--verbose")) {
-      a.request.verbose = true;
+      r.verbose = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError{"unknown option \"" + arg + "\""};
     } else {
@@ -120,19 +130,19 @@ Arguments parseArguments(const std::vector<std::string>& words, bool writes) {
     }
   }
   if (a.positional.size() != 2) throw UsageError{"expected NAMESPACE and VERSION"};
-  a.request.namespace_ = a.positional[0];
-  a.request.version = a.positional[1];
-  a.request.packageName = a.packageName.value_or("gi-" + corvane::util::toLowerFull(a.request.namespace_));
-  a.request.packageVersion = a.packageVersion.value_or(a.request.version);
-  if (a.packageName) {
-    checkPackageName(*a.packageName, "--package");
-  } else {
-    checkPackageName(a.request.packageName, "the name made from the namespace,", ": give one with --package");
+  r.namespace_ = a.positional[0];
+  r.version = a.positional[1];
+  if (r.packageName) {
+    checkPackageName(*r.packageName, "--package");
+  } else if (!setup) {
+    r.packageName = "gi-" + corvane::util::toLowerFull(r.namespace_);
+    checkPackageName(*r.packageName, "the name made from the namespace,", ": give one with --package");
   }
-  if (a.packageVersion) {
-    checkPackageVersion(*a.packageVersion, "--package-version");
-  } else {
-    checkPackageVersion(a.request.version, "the namespace version", ": give one with --package-version");
+  if (r.packageVersion) {
+    checkPackageVersion(*r.packageVersion, "--package-version");
+  } else if (!setup) {
+    r.packageVersion = r.version;
+    checkPackageVersion(*r.packageVersion, "the namespace version", ": give one with --package-version");
   }
   return a;
 }
@@ -178,7 +188,7 @@ int run(int argc, char** argv) {
   try {
     if (command == "compat") {
       const std::vector<std::string> names = positionalOnly(words);
-      if (names.empty()) throw UsageError{"expected PACKAGE and the module names"};
+      if (names.size() < 2) throw UsageError{"expected PACKAGE and the names of the modules to re-export"};
       checkPackageName(names[0], "PACKAGE");
       activity = {"setting up the compatibility package of", names[0]};
       corvane::setup::setupCompatWrapper(names[0], {names.begin() + 1, names.end()}, setupArgs);
@@ -192,7 +202,7 @@ int run(int argc, char** argv) {
       std::fwrite(text.data(), 1, text.size(), stdout);
       return 0;
     }
-    Arguments a = parseArguments(words, command != "modules");
+    Arguments a = parseArguments(words, command != "modules", command == "setup");
     activity.what = "reading the inherited overrides files";
     for (const std::string& path : a.inheritFiles)
       a.request.inherited.push_back({path, corvane::util::utf8ReadFile(path)});
@@ -204,8 +214,8 @@ int run(int argc, char** argv) {
     } else if (command == "setup") {
       corvane::setup::setupBinding(r, setupArgs);
     } else {
-      const auto [modules, deps] = corvane::setup::configureDryRun(r.namespace_, r.version, r.packageName,
-                                                                   r.packageVersion, r.overridesFile, r.inherited);
+      const auto [modules, deps] = corvane::setup::configureDryRun(r.namespace_, r.version, *r.packageName,
+                                                                   *r.packageVersion, r.overridesFile, r.inherited);
       for (const auto& m : modules) std::printf("%s\n", m.c_str());
     }
     return 0;

@@ -33,8 +33,10 @@ util::Show toShow(const TaggedOverride& t);
 struct BindingRequest {
   std::string namespace_;
   std::string version;
-  std::string packageName;
-  std::string packageVersion;
+  // The binding package's name and version. generateBinding needs both; the
+  // configure step reads the ones absent here from the package description.
+  std::optional<std::string> packageName;
+  std::optional<std::string> packageVersion;
   bool verbose = false;
   // The package's own overrides file.
   std::optional<std::string> overridesFile;
@@ -90,7 +92,8 @@ std::string configFilePath(const std::optional<std::string>& outputDir, const st
 
 // What the configure step writes: every module (and boot) file of the tree
 // and the configuration module. Returns the package's module list, the
-// configuration module first.
+// configuration module first. The request gives the package's name and
+// version.
 std::vector<std::string> generateBinding(const BindingRequest& request);
 
 // The same road without writing anything and with verbose output off: the
@@ -101,10 +104,19 @@ std::pair<std::vector<std::string>, std::set<std::string>> configureDryRun(
     const std::string& packageVersion, const std::optional<std::string>& overridesFile,
     const std::vector<TaggedOverride>& inherited);
 
-// The configure step of a binding package: generateBinding, then the main
-// library's modules set to the package's module list (a description without
-// a main library ends the run once the files are written), then the
-// standard configure, without optimisation.
+// The request with the package's name and version that it does not give
+// taken from the description's name and version fields. Ends the run when
+// the description lacks either field, when a field is not a package name or
+// version, and when the request gives one that differs from the
+// description's, naming both: generated text names the package, which must
+// be the one being built.
+BindingRequest withDescribedPackage(BindingRequest request, const GenericPackageDescription& description);
+
+// The configure step of a binding package: withDescribedPackage (before
+// anything is written), then generateBinding, then the main library's
+// modules set to the package's module list (a description without a main
+// library ends the run once the files are written), then the standard
+// configure, without optimisation.
 LocalBuildInfo configureBinding(const BindingRequest& request,
                                 std::pair<GenericPackageDescription, HookedBuildInfo> package,
                                 const ConfigFlags& flags);
@@ -114,7 +126,11 @@ LocalBuildInfo configureBinding(const BindingRequest& request,
 LocalBuildInfo configureWithModules(std::pair<GenericPackageDescription, HookedBuildInfo> package,
                                     const ConfigFlags& flags, const std::vector<ModuleName>& modules);
 
-// simpleUserHooks with the configure hook replaced by configureBinding.
+// withConfHook(confHook) for a configure hook that ends in
+// configureWithModules: the help says that the level is not used.
+UserHooks withModulesConfHook(ConfHook confHook);
+
+// withModulesConfHook of configureBinding.
 UserHooks bindingHooks(const BindingRequest& request);
 
 // The setup program of a binding package: runs the setup command that the

@@ -73,6 +73,13 @@ std::string compatModuleFile(const std::string& module) {
 LocalBuildInfo configureCompat(const std::string& package, const std::vector<std::string>& modules,
                                std::pair<GenericPackageDescription, HookedBuildInfo> description,
                                const ConfigFlags& flags) {
+  // Each module would import itself.
+  const GenericPackageDescription& own = description.first;
+  if (packageField(own, "name") == package) {
+    util::fatal("The package " + util::quoteString(package) + " is the one being configured (the name in " +
+                util::quoteString(own.descriptionFile) +
+                "): a compatibility package re-exports the modules of another package.");
+  }
   // Every name is checked before the first file is written.
   std::vector<std::string> files;
   for (const std::string& m : modules) files.push_back(compatModuleFile(m));
@@ -95,7 +102,7 @@ void setupCompatWrapper(const std::string& package, const std::vector<std::strin
 void setupCompatWrapper(const std::string& package, const std::vector<std::string>& modules,
                         const std::vector<std::string>& args) {
   defaultMainWithHooksArgs(
-      withConfHook([package, modules](std::pair<GenericPackageDescription, HookedBuildInfo> description,
+      withModulesConfHook([package, modules](std::pair<GenericPackageDescription, HookedBuildInfo> description,
                                        const ConfigFlags& flags) {
         return configureCompat(package, modules, std::move(description), flags);
       }),

@@ -23,8 +23,9 @@ std::string genCompatModule(std::string_view package, std::string_view module);
 // package's setup program) end the run.
 std::string compatModuleFile(const std::string& module);
 
-// The configure step of a compatibility package: every name checked first
-// (as compatModuleFile checks it, and none given twice), then every
+// The configure step of a compatibility package: `package` checked to be
+// another than the description's, and every name checked (as
+// compatModuleFile checks it, and none given twice), then every
 // re-export module written (with its directories), then the main library's
 // modules set to the names in their order, then the standard configure,
 // without optimisation.
@@ -34,7 +35,7 @@ LocalBuildInfo configureCompat(const std::string& package, const std::vector<std
 
 // The setup program of a compatibility package: runs the setup command that
 // the arguments name (the process's own when none are given) with
-// simpleUserHooks whose configure hook is configureCompat.
+// withModulesConfHook of configureCompat.
 void setupCompatWrapper(const std::string& package, const std::vector<std::string>& modules);
 void setupCompatWrapper(const std::string& package, const std::vector<std::string>& modules,
                         const std::vector<std::string>& args);

@@ -30,10 +30,18 @@ const char* const kSetupUsage =
     "                     file; nothing is compiled\n"
     "  help               show this help\n"
     "\n"
-    "Options:\n"
-    "  -O0, -O1, -O2      configure: the optimisation level (default: -O1)\n"
+    "Options:\n";
+
+const char* const kSetupUsageEnd =
     "  --builddir=DIR     the build directory (default: dist)\n"
     "  -h, --help         show this help\n";
+
+std::string setupUsage(const UserHooks& hooks) {
+  std::string levels;
+  for (const std::string& line : util::splitOn('\n', hooks.optimisationHelp))
+    levels += (levels.empty() ? "  -O0, -O1, -O2      configure: " : "                     ") + line + "\n";
+  return kSetupUsage + levels + kSetupUsageEnd;
+}
 
 [[noreturn]] void unknownOption(const std::string& command, const std::string& option) {
   util::fatal("Unknown option " + util::quoteString(option) + " of the " + command + " command (try --help).");
@@ -135,7 +143,7 @@ void defaultMainWithHooksArgs(const UserHooks& hooks, const std::vector<std::str
   const bool help =
       std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "-h" || a == "--help"; });
   if (help || (!args.empty() && args[0] == "help")) {
-    std::fputs(kSetupUsage, stdout);
+    std::fputs(setupUsage(hooks).c_str(), stdout);
     return;
   }
   if (args.empty()) util::fatal("No command given (try --help).");

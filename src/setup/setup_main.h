@@ -9,7 +9,8 @@
 // - "build [--builddir=DIR]" reads DIR/setup-config and runs the build hook;
 //   the standard one checks that every module of the main library has its
 //   source file, and compiles nothing.
-// - "--help" prints the usage.
+// - "--help" prints the usage, with the hooks' word on the optimisation
+//   level.
 // Anything else ends the run with an error.
 #pragma once
 
@@ -47,6 +48,9 @@ using BuildHook = std::function<void(const LocalBuildInfo&, const BuildFlags&)>;
 struct UserHooks {
   ConfHook confHook;
   BuildHook buildHook;
+  // What the configure hook does with the optimisation level, as the help
+  // says it (lines after the first are indented under the first).
+  std::string optimisationHelp = "the optimisation level (default: -O1)";
 };
 
 // The standard steps: configure and build below.

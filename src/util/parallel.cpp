@@ -9,7 +9,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "util/errors.h"
+#include "util/show.h"
 
 namespace corvane::util {
 
@@ -17,24 +24,49 @@ namespace {
 
 constexpr unsigned kMostJobs = 256;
 
-}  // namespace
-
-unsigned availableProcessors() {
-  if (const char* jobs = std::getenv("CORVANE_JOBS")) {
-    const std::string_view text(jobs);
-    unsigned n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    // A number beyond any machine's processors would only exhaust threads.
-    if (ec == std::errc() && end == text.data() + text.size() && n > 0) return std::min(n, kMostJobs);
-  }
-  // The affinity mask, not the machine's count: a build limited to some
-  // processors must not start a thread for each of the others.
+// The processors of the affinity mask, not the machine's count: a build
+// limited to some processors must not start a thread for each of the others.
+unsigned affinityProcessors() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
     const int n = CPU_COUNT(&set);
     if (n > 0) return static_cast<unsigned>(n);
   }
   return 1;
+}
+
+// The count that CORVANE_JOBS asks for (the greatest unsigned for a number
+// beyond it), or nothing for a value that is no number from 1 up.
+std::optional<unsigned> jobsNumber(std::string_view text) {
+  unsigned n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec == std::errc::result_out_of_range && end == text.data() + text.size())
+    return std::numeric_limits<unsigned>::max();
+  if (ec != std::errc() || end != text.data() + text.size() || n == 0) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+unsigned availableProcessors() {
+  // Empty is unset, as for the other variables the command reads.
+  const char* jobs = std::getenv("CORVANE_JOBS");
+  if (!jobs || !*jobs) return affinityProcessors();
+  const std::string_view text(jobs);
+  const std::optional<unsigned> wanted = jobsNumber(text);
+  // A number beyond any machine's processors would only exhaust threads.
+  const unsigned used = !wanted ? affinityProcessors() : std::min(*wanted, kMostJobs);
+  if (!wanted || *wanted > kMostJobs) {
+    // Said once a process: the count is asked for at every parallel step.
+    static std::once_flag said;
+    std::call_once(said, [&] {
+      printWarning("CORVANE_JOBS=" + quoteString(text) +
+                   (wanted ? " is more than " + std::to_string(kMostJobs) + ": using "
+                           : " is not a number from 1 up: using ") +
+                   std::to_string(used) + (wanted ? "" : ", the number of processors") + ".");
+    });
+  }
+  return used;
 }
 
 namespace detail {

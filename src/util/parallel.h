@@ -21,8 +21,10 @@
 namespace corvane::util {
 
 // The number of processors this process may run on (at least 1). The
-// environment variable CORVANE_JOBS, a positive number, sets it instead (at
-// most 256).
+// environment variable CORVANE_JOBS, a number from 1 up, sets it instead (at
+// most 256). Any other value but the empty one, and a number above 256, are
+// used as that count and 256, with a warning (once a process) naming the
+// value and the count used: the output does not depend on the count.
 unsigned availableProcessors();
 
 namespace detail {

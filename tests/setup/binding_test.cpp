@@ -50,6 +50,49 @@ TEST(ConfigFilePath, UnderTheOutputDirectory) {
   }
 }
 
+// Generated text names the package being built: the description's name and
+// version unless options give them, and an option may only repeat them.
+TEST(WithDescribedPackage, TheDescriptionsNameAndVersionOrAnErrorNamingBoth) {
+  struct Case {
+    std::string fields;  // the description's package fields
+    std::optional<std::string> name, version;  // as options give them
+    std::string result;  // "name version", or the fatal error's text
+  };
+  const std::string file = "\"gi-foo.cabal\"";
+  for (const Case& c : std::vector<Case>{
+           {"name: gi-foo\nversion: 2.0.1\n", std::nullopt, std::nullopt, "gi-foo 2.0.1"},
+           {"Name:gi-foo\nVERSION :  2.0.1\n", "gi-foo", "2.0.1", "gi-foo 2.0.1"},
+           {"name: gi-foo\nversion: 2.0.1\n", "gi-bar", std::nullopt,
+            "--package \"gi-bar\" disagrees with the name \"gi-foo\" in the package description " + file +
+                ": the generated modules name the package being built."},
+           {"name: gi-foo\nversion: 2.0.1\n", std::nullopt, "2.0",
+            "--package-version \"2.0\" disagrees with the version \"2.0.1\" in the package description " + file +
+                ": the generated modules name the package being built."},
+           {"version: 2.0.1\n", "gi-foo", std::nullopt, "The package description " + file + " has no name field."},
+           {"name: gi-foo\n", std::nullopt, "2.0.1", "The package description " + file + " has no version field."},
+           {"name: gi_foo\nversion: 1\n", std::nullopt, std::nullopt,
+            "The package description " + file +
+                " gives the name \"gi_foo\", which is not a package name (components of ASCII letters and digits "
+                "joined by \"-\", each holding a letter)."},
+           {"name: gi-foo\nversion: 2.0-rc\n", std::nullopt, std::nullopt,
+            "The package description " + file +
+                " gives the version \"2.0-rc\", which is not a package version (numbers of at most nine digits "
+                "joined by \".\", without leading zeros)."}}) {
+    const GenericPackageDescription description = parsePackageDescription("gi-foo.cabal", c.fields).value();
+    std::string result;
+    try {
+      BindingRequest request;
+      request.packageName = c.name;
+      request.packageVersion = c.version;
+      const BindingRequest r = withDescribedPackage(request, description);
+      result = *r.packageName + " " + *r.packageVersion;
+    } catch (const util::FatalError& e) {
+      result = e.text();
+    }
+    EXPECT_EQ(result, c.result) << c.fields;
+  }
+}
+
 TEST(InstalledGenerateBinding, WritesTheTreeAndTheConfigurationModule) {
   const fs::path dir = scratch("generate");
   const std::string ownFile = (dir / "own.overrides").string();

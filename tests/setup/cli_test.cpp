@@ -1,6 +1,7 @@
 // The corvane command as a user runs it, and the script that runs it over
 // the installed namespaces.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -105,6 +106,50 @@ TEST(Command, FatalErrorsExitWithOneAndCommandLineMistakesWithTwo) {
   }
 }
 
+// Each mistake ends the run with its one line, then the usage, before
+// anything is read or written.
+TEST(Command, CommandLineMistakesEndWithOneLineAndTheUsage) {
+  const fs::path dir = scratch("mistakes");
+  setup_testing::copyDescription(dir);
+  util::utf8WriteFile((dir / "a.overrides").string(), "namespace GModule\n");
+  const auto before = snapshot(dir);
+  const std::string usage = corvane({"--help"}).standardOutput;
+  const std::string twice = " (a package has one overrides file of its own; --inherit is the one to repeat)";
+  const std::string compat = "corvane compat: expected PACKAGE and the names of the modules to re-export";
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"modules", "GModule", "2.0", "--overrides", "a.overrides", "--overrides", "a.overrides"},
+            "corvane modules: option --overrides given twice" + twice},
+           {{"setup", "GModule", "2.0", "--overrides=a.overrides", "--overrides=b", "--", "configure"},
+            "corvane setup: option --overrides given twice" + twice},
+           {{"generate", "GModule", "2.0", "-o", "out", "--output=out"}, "corvane generate: option --output given twice"},
+           {{"modules", "GModule", "2.0", "--package=gi-a", "--package", "gi-a"},
+            "corvane modules: option --package given twice"},
+           {{"setup", "GModule", "2.0", "--package-version", "1", "--package-version=1", "--", "configure"},
+            "corvane setup: option --package-version given twice"},
+           {{"compat", "gi-x", "--", "configure"}, compat},
+           {{"compat", "gi-x"}, compat},
+           {{"compat", "--", "configure"}, compat},
+           // The value after "=" is checked as the next word would be.
+           {{"modules", "GModule", "2.0", "--package=gi-4"},
+            "corvane modules: --package \"gi-4\" is not a package name (components of ASCII letters and digits "
+            "joined by \"-\", each holding a letter)"},
+           {{"modules", "GModule", "2.0", "--package-version="},
+            "corvane modules: --package-version \"\" is not a package version (numbers of at most nine digits "
+            "joined by \".\", without leading zeros)"},
+           {{"generate", "GModule", "2.0", "--verbose=yes"}, "corvane generate: unknown option \"--verbose=yes\""},
+           {{"generate", "GModule", "2.0", "-o=out"}, "corvane generate: unknown option \"-o=out\""},
+           {{"modules", "GModule", "2.0", "--output=out"}, "corvane modules: unknown option \"--output=out\""}}) {
+    const util::ProcessResult r = corvaneIn(dir, c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.line;
+    EXPECT_EQ(r.standardError, c.line + "\n\n" + usage);
+  }
+  EXPECT_EQ(snapshot(dir), before);
+}
+
 // Package names and versions go into generated comments and string
 // literals: one that Cabal would not read is a command-line mistake, found
 // before anything is written.
@@ -145,6 +190,54 @@ TEST(Command, PackageNamesAndVersionsAreCheckedBeforeAnythingIsWritten) {
       "corvane modules: the namespace version \"2.x\" is not a package version (numbers of at most nine digits "
       "joined by \".\", without leading zeros): give one with --package-version\n"))
       << version.standardError;
+}
+
+// A long option takes its value after "=" as well as in the next word.
+TEST(InstalledCommand, OptionsTakeTheirValueAfterAnEqualsSign) {
+  const fs::path dir = scratch("equals");
+  const std::string own = (dir / "own.overrides").string(), inherited = (dir / "inherited.overrides").string();
+  util::utf8WriteFile(own, "namespace GModule\nignore ModuleFlags\n");
+  util::utf8WriteFile(inherited, "namespace GModule\nignore ModuleError\n");
+  const util::ProcessResult words =
+      corvane({"generate", "GModule", "2.0", "--output", (dir / "words").string(), "--overrides", own, "--inherit",
+               inherited, "--package", "gi-gm", "--package-version", "9.9"});
+  ASSERT_TRUE(words.succeeded()) << words.standardError;
+  const util::ProcessResult equals =
+      corvane({"generate", "GModule", "2.0", "--output=" + (dir / "equals").string(), "--overrides=" + own,
+               "--inherit=" + inherited, "--package=gi-gm", "--package-version=9.9"});
+  ASSERT_TRUE(equals.succeeded()) << equals.standardError;
+  const auto written = snapshot(dir / "words");
+  EXPECT_EQ(snapshot(dir / "equals"), written);
+  EXPECT_FALSE(written.contains("GI/GModule/Flags.hs"));
+  EXPECT_FALSE(written.contains("GI/GModule/Enums.hs"));
+  EXPECT_NE(written.at("GI/GModule/Structs/Module.hs").find("/package/gi-gm-9.9/docs/"), std::string::npos);
+}
+
+// CORVANE_JOBS only sets how many threads work; the output is the same
+// whatever it is. A value that is no number from 1 up, or one above 256, is
+// said once in a warning naming it and the number used.
+TEST(InstalledCommand, AJobsValueThatIsNotUsedIsSaidOnce) {
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  const std::string processors = std::to_string(CPU_COUNT(&set));
+  const util::ProcessResult one = util::runProcess("env", {"CORVANE_JOBS=1", CORVANE_BINARY, "modules", "GModule", "2.0"});
+  ASSERT_TRUE(one.succeeded()) << one.standardError;
+  const std::string instead = " is not a number from 1 up: using " + processors + ", the number of processors.\n";
+  for (const auto& [value, warning] : std::vector<std::pair<std::string, std::string>>{
+           {"0", "CORVANE_JOBS=\"0\"" + instead},
+           {"abc", "CORVANE_JOBS=\"abc\"" + instead},
+           {"-1", "CORVANE_JOBS=\"-1\"" + instead},
+           {" 2", "CORVANE_JOBS=\" 2\"" + instead},
+           {"300", "CORVANE_JOBS=\"300\" is more than 256: using 256.\n"},
+           {"99999999999999999999", "CORVANE_JOBS=\"99999999999999999999\" is more than 256: using 256.\n"},
+           {"", ""},
+           {"3", ""}}) {
+    const util::ProcessResult r =
+        util::runProcess("env", {"CORVANE_JOBS=" + value, CORVANE_BINARY, "modules", "GModule", "2.0"});
+    EXPECT_EQ(r.exitCode, 0) << value;
+    EXPECT_EQ(r.standardError, warning);
+    EXPECT_EQ(r.standardOutput, one.standardOutput) << value;
+  }
 }
 
 TEST(Command, InputThatIsNotARegularFileOrTooLargeEndsWithOneLine) {
@@ -229,6 +322,57 @@ TEST(InstalledCommand, SetupConfiguresTheBindingPackage) {
   EXPECT_NE(build.standardOutput.find("compiles nothing"), std::string::npos);
 }
 
+// The setup programs' help says what configure does with the level: it
+// switches optimisation off whatever the level.
+TEST(Command, SetupHelpSaysThatOptimisationIsOff) {
+  const std::string levels =
+      "  -O0, -O1, -O2      configure: accepted but not used: the package is\n"
+      "                     configured without optimisation, whatever the level\n";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"setup", "GModule", "2.0", "--", "--help"}, {"compat", "gi-x", "Foo", "--", "configure", "--help"}}) {
+    const util::ProcessResult r = corvane(args);
+    EXPECT_TRUE(r.succeeded()) << r.standardError;
+    EXPECT_TRUE(r.standardOutput.starts_with("Usage: setup COMMAND [OPTIONS]\n")) << r.standardOutput;
+    EXPECT_NE(r.standardOutput.find("\nOptions:\n" + levels + "  --builddir=DIR "), std::string::npos)
+        << r.standardOutput;
+  }
+}
+
+// Generated text names the package being built: where no option gives them,
+// its name and version are those of the package's .cabal file, and an option
+// that differs from them is an error, before anything is written.
+TEST(InstalledCommand, SetupTakesThePackageFromTheDescription) {
+  const fs::path dir = scratch("setup-described");
+  util::utf8WriteFile((dir / "gi-foo.cabal").string(),
+                      "cabal-version: 2.2\nname: gi-foo\nversion: 2.0.1\nbuild-type: Custom\n\nlibrary\n"
+                      "  build-depends: base\n");
+  const auto before = snapshot(dir);
+  for (const auto& [option, text] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--package", "gi-gmodule"}, "--package \"gi-gmodule\" disagrees with the name \"gi-foo\""},
+           {{"--package-version=2.0"}, "--package-version \"2.0\" disagrees with the version \"2.0.1\""}}) {
+    std::vector<std::string> args = {"setup", "GModule", "2.0"};
+    args.insert(args.end(), option.begin(), option.end());
+    args.insert(args.end(), {"--", "configure"});
+    const util::ProcessResult r = corvaneIn(dir, args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.standardError, text + " in the package description \"gi-foo.cabal\": the generated modules name the "
+                                      "package being built.\n");
+  }
+  EXPECT_EQ(snapshot(dir), before);
+
+  for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+           {}, {"--package", "gi-foo", "--package-version", "2.0.1"}}) {
+    std::vector<std::string> args = {"setup", "GModule", "2.0"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {"--", "configure"});
+    const util::ProcessResult r = corvaneIn(dir, args);
+    ASSERT_TRUE(r.succeeded()) << r.standardError;
+    const std::string module = util::readFileBytes((dir / "GI/GModule/Structs/Module.hs").string());
+    EXPECT_NE(module.find("/package/gi-foo-2.0.1/docs/"), std::string::npos);
+    EXPECT_EQ(module.find("gi-gmodule"), std::string::npos);
+  }
+}
+
 TEST(Command, SetupStopsAtAnInheritedFileThatDoesNotParse) {
   const fs::path dir = scratch("setup-bad");
   setup_testing::copyDescription(dir);
@@ -275,6 +419,14 @@ TEST(Command, CompatWritesReexportModules) {
   const util::ProcessResult twice = corvaneIn(bad, {"compat", "newpkg", "Foo", "Bar", "Foo", "--", "configure"});
   EXPECT_EQ(twice.exitCode, 1);
   EXPECT_EQ(twice.standardError, "The module name \"Foo\" is given twice.\n");
+  EXPECT_EQ(snapshot(bad).size(), 1u);
+
+  // PACKAGE names the package that holds the modules, not this one.
+  const util::ProcessResult itself = corvaneIn(bad, {"compat", "gi-gmodule", "Foo", "--", "configure"});
+  EXPECT_EQ(itself.exitCode, 1);
+  EXPECT_EQ(itself.standardError,
+            "The package \"gi-gmodule\" is the one being configured (the name in \"gi-gmodule.cabal\"): a "
+            "compatibility package re-exports the modules of another package.\n");
   EXPECT_EQ(snapshot(bad).size(), 1u);
 }
 

@@ -88,9 +88,14 @@ TEST(ConfigureCompat, WritesTheModulesThenListsThem) {
   EXPECT_TRUE(none.localPkgDescr.condLibrary->condTreeData.exposedModules.empty());
 }
 
-TEST(ConfigureCompat, ABadNameStopsBeforeAnyFileAndNoLibraryAfterAll) {
+TEST(ConfigureCompat, ABadNameOrTheOwnPackageStopsBeforeAnyFileAndNoLibraryAfterAll) {
   const fs::path dir = scratch("bad");
   setup_testing::InDirectory in(dir);
+  // Each module would import itself.
+  EXPECT_EQ(fatalText([] { configureCompat("gi-gmodule", {"Foo"}, fixturePackage(), ConfigFlags{}); }),
+            "The package \"gi-gmodule\" is the one being configured (the name in \"" + std::string(CORVANE_FIXTURES) +
+                "/setup/gi-gmodule.cabal\"): a compatibility package re-exports the modules of another package.");
+  EXPECT_TRUE(fs::is_empty(dir));
   EXPECT_EQ(fatalText([] { configureCompat("newpkg", {"Good.One", "Bad..One"}, fixturePackage(), ConfigFlags{}); }),
             "The module name \"Bad..One\" cannot name a file under the current directory.");
   EXPECT_TRUE(fs::is_empty(dir));

@@ -28,7 +28,7 @@ TEST(AvailableProcessors, TheVariableSetsTheCountWhenItIsAPositiveNumber) {
   const unsigned own = availableProcessors();
   EXPECT_GE(own, 1u);
   for (const auto& [value, expected] : std::vector<std::pair<const char*, unsigned>>{
-           {"5", 5}, {"1", 1}, {"256", 256}, {"100000", 256}, {"0", own}, {"-2", own}, {"3x", own}, {"", own}, {"99999999999999", own}}) {
+           {"5", 5}, {"1", 1}, {"256", 256}, {"100000", 256}, {"0", own}, {"-2", own}, {"3x", own}, {"", own}, {"99999999999999", 256}}) {
     Jobs jobs(value);
     EXPECT_EQ(availableProcessors(), expected) << '"' << value << '"';
   }
