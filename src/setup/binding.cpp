@@ -1,5 +1,6 @@
 #include "setup/binding.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "codegen/code_gen.h"
@@ -101,6 +102,11 @@ std::vector<std::string> generateBinding(const BindingRequest& r) {
   const std::optional<std::string> ownText =
       r.overridesFile ? std::optional<std::string>(tagged.front().overrideText) : std::nullopt;
   util::utf8WriteFile(file, genConfigModule(ownText, ns, written));
+  // Reported as the module tree's files are: the module, " -> ", its file.
+  if (r.verbose) {
+    const std::string line = configModuleName(ns) + " -> " + file + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
 
   return packageModules(ns, written);
 }

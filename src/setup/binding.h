@@ -70,8 +70,9 @@ struct LoadedBinding {
 };
 
 // The loading half of genBindingTree: typelib search path set up, overrides
-// parsed and merged (earlier texts win), GIR information loaded with the
-// merged GIR rules and filtered. Every failure ends the run.
+// parsed and merged (an earlier text wins a map's key, the rules of all run
+// in text order), GIR information loaded with the merged GIR rules and
+// filtered. Every failure ends the run.
 LoadedBinding loadBinding(const std::string& namespace_, const std::string& version, bool verbose,
                           const std::vector<TaggedOverride>& tagged);
 
@@ -91,8 +92,9 @@ codegen::ModuleInfo genBindingTree(const std::string& namespace_, const std::str
 std::string configFilePath(const std::optional<std::string>& outputDir, const std::string& ns);
 
 // What the configure step writes: every module (and boot) file of the tree
-// and the configuration module. Returns the package's module list, the
-// configuration module first. The request gives the package's name and
+// and the configuration module. Verbose, it prints a line for each module
+// written, the configuration module last. Returns the package's module list,
+// the configuration module first. The request gives the package's name and
 // version.
 std::vector<std::string> generateBinding(const BindingRequest& request);
 

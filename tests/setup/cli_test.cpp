@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "setup/local_build_info.h"
 #include "setup_fixture.h"
@@ -82,6 +83,41 @@ TEST(InstalledCommand, GenerateWritesWhatModulesLists) {
   std::vector<std::string> modules = {"modules", "GModule", "2.0"};
   modules.insert(modules.end(), options.begin(), options.end());
   EXPECT_EQ(corvane(modules).standardOutput, "GI.GModule.Config\nGI.GModule\nGI.GModule.Enums\nGI.GModule.Flags\n");
+}
+
+// -v names each GIR file read and each module written with its file, the
+// configuration module too; a boot module is written beside its module's
+// file, which names it.
+TEST(InstalledCommand, VerboseNamesEveryFileWritten) {
+  const fs::path out = scratch("verbose") / "out";
+  const util::ProcessResult r = corvane({"generate", "GModule", "2.0", "-v", "-o", out.string()});
+  ASSERT_TRUE(r.succeeded()) << r.standardError;
+  std::set<std::string> named;
+  std::set<std::string> read;
+  for (const std::string& line : lines(r.standardOutput)) {
+    if (line.starts_with("Loading GI repository: ")) {
+      read.insert(fs::path(line).filename().string());
+      continue;
+    }
+    const size_t arrow = line.find(" -> ");
+    ASSERT_NE(arrow, std::string::npos) << line;
+    const std::string module = line.substr(0, arrow), file = line.substr(arrow + 4);
+    EXPECT_EQ(fs::relative(file, out).string(), util::replaceAll(module, ".", "/") + ".hs");
+    EXPECT_TRUE(named.insert(file).second) << line;
+  }
+  EXPECT_EQ(read, (std::set<std::string>{"GLib-2.0.gir", "GModule-2.0.gir"}));
+  size_t boot = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file()) continue;
+    fs::path file = entry.path();
+    if (file.extension() == ".hs-boot") {
+      ++boot;
+      file.replace_extension(".hs");
+    }
+    EXPECT_TRUE(named.contains(file.string())) << entry.path();
+  }
+  EXPECT_TRUE(named.contains((out / "GI/GModule/Config.hs").string()));
+  EXPECT_GT(boot, 0u);
 }
 
 TEST(Command, FatalErrorsExitWithOneAndCommandLineMistakesWithTwo) {
