@@ -163,11 +163,31 @@ std::optional<CTypeLayout> scalarLayout(GITypeTag tag) {
   }
 }
 
+// Whether the tag is an integer type of C (gboolean, gunichar and GType
+// included), told by the tag alone: an 8-byte integer has a pointer's layout.
+bool isIntegerTag(GITypeTag tag) {
+  switch (tag) {
+    case GI_TYPE_TAG_BOOLEAN:
+    case GI_TYPE_TAG_INT8:
+    case GI_TYPE_TAG_UINT8:
+    case GI_TYPE_TAG_INT16:
+    case GI_TYPE_TAG_UINT16:
+    case GI_TYPE_TAG_INT32:
+    case GI_TYPE_TAG_UINT32:
+    case GI_TYPE_TAG_INT64:
+    case GI_TYPE_TAG_UINT64:
+    case GI_TYPE_TAG_UNICHAR:
+    case GI_TYPE_TAG_GTYPE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A scalar of the tag as a member; only integer types hold bit fields.
 CMember scalarMember(GITypeTag tag) {
   const std::optional<CTypeLayout> layout = scalarLayout(tag);
-  const bool integral = layout && tag != GI_TYPE_TAG_FLOAT && tag != GI_TYPE_TAG_DOUBLE && *layout != kPointerLayout;
-  return CMember{layout, std::nullopt, integral ? layout->size * 8 : 0};
+  return CMember{layout, std::nullopt, layout && isIntegerTag(tag) ? layout->size * 8 : 0};
 }
 
 // Records nest by value only finitely, and not deeply, in C; a walk deeper
@@ -353,8 +373,9 @@ CMember typeMember(GITypeInfo* type, const FieldCShape& shape, RecordCLayouts& l
   return cScalarMember(scalarMember(tag), shape);
 }
 
-// Whether the typelib lays a value of the type out as a pointer, whatever
-// its c:type says.
+// Whether the typelib lays a value of the type out at a pointer's size and
+// alignment, whatever its c:type says (an 8-byte scalar counts: its layout
+// is the same).
 bool typelibLaysOutPointer(GITypeInfo* type) {
   if (g_type_info_is_pointer(type) == TRUE) return true;
   const GITypeTag tag = g_type_info_get_tag(type);

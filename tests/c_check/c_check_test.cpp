@@ -1175,9 +1175,12 @@ std::string refusalLine(const std::string& text) {
 // Sweeps the namespace and reports: a failure per disagreement but the known
 // exceptions, corvane's message when it refuses the namespace. The probes
 // are kept in the folder NAMESPACE-VERSION, or another that `probes` names
-// for a test that may run beside the one sweeping the namespace.
-void sweepNamespace(const std::string& ns, const std::string& version, const std::string& probes = "") {
+// for a test that may run beside the one sweeping the namespace; `listed`,
+// when given, receives what the sweep listed.
+void sweepNamespace(const std::string& ns, const std::string& version, const std::string& probes = "",
+                    std::vector<std::string>* listed = nullptr) {
   const SweepReport report = sweepApart(ns, version, probes.empty() ? ns + "-" + version : probes);
+  if (listed) *listed = report.notes;
   const std::string nsv = ns + "-" + version;
   if (!report.refusal.empty()) {
     ADD_FAILURE() << nsv << ": corvane refuses the namespace: " << refusalLine(report.refusal);
@@ -1236,7 +1239,17 @@ void useCraftedNamespaces() {
 
 TEST(CSweepFixture, CorvanecheckAgreesWithTheCCompiler) {
   useCraftedNamespaces();
-  sweepNamespace("Corvanecheck", "1.0");
+  std::vector<std::string> listed;
+  sweepNamespace("Corvanecheck", "1.0", "", &listed);
+  // A record whose code writes no size is listed, not compared: only those
+  // whose C layout the bindings cannot know (a struct that no GIR declares,
+  // a record without fields, arrays whose size the GIR does not give) may
+  // be among them.
+  std::vector<std::string> unsized;
+  for (const std::string& n : listed)
+    if (n.ends_with("so the code writes no size") || n.ends_with("the code writes no size of its record"))
+      unsized.push_back(n.substr(0, n.find(':')));
+  EXPECT_EQ(unsized, (std::vector<std::string>{"Flexible", "HandleHolder", "KeyBlock", "SizeAssert", "Timed"}));
 }
 
 // As a run of the test program over several namespaces: a namespace that

@@ -54,6 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
         // struct { guint16 a; guint64 b:60; guint8 c; }
         LayoutCase{"WideBitFieldThenAPlainField", false, {plain(u16), bits(u64, 60), plain(u8)}, {0, 8, 16},
                    CTypeLayout{24, 8}},
+        // struct { guint64 lo:3; guint64 hi:40; gint after; }, struct {
+        // gulong flag:1; gpointer p; } and struct { guint32 a:20; guint64
+        // b:50; guint8 c; }: a 64-bit bit field shares the 8-byte unit it
+        // fits in, and starts the next one where it would cross it.
+        LayoutCase{"BitFieldsOfA64BitTypeShareTheirUnit", false, {bits(u64, 3), bits(u64, 40), plain(u32)},
+                   {0, 0, 8}, CTypeLayout{16, 8}},
+        LayoutCase{"A64BitFlagThenAPointer", false, {bits(u64, 1), plain(u64)}, {0, 8}, CTypeLayout{16, 8}},
+        LayoutCase{"A64BitBitFieldThatWouldStraddleStartsTheNextUnit", false,
+                   {bits(u32, 20), bits(u64, 50), plain(u8)}, {0, 8, 15}, CTypeLayout{16, 8}},
         // the tail of GdkEventKey: guint16 hardware_keycode; guint8 group; guint is_modifier:1; after a pointer
         LayoutCase{"BitFieldInTheByteAfterPlainFields", false,
                    {plain(u64), plain(u16), plain(u8), bits(u32, 1)}, {0, 8, 10, 11}, CTypeLayout{16, 8}},

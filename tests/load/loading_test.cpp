@@ -223,6 +223,12 @@ TEST_F(FixtureLoad, BitFieldRecordsTakeTheirCLayout) {
   const auto& unionThenBits = entryAs<APIStruct>(fix, "UnionThenBits");
   EXPECT_EQ(unionThenBits.structSize.get(), 24);
   EXPECT_EQ(offsets(unionThenBits.structFields), (std::vector<std::int64_t>{0, 16, 20}));
+
+  // Bit fields of 64-bit integers (guint64, gint64, gulong), whose layout is
+  // a pointer's, share their 8-byte unit as gcc packs them.
+  const auto& wideBits = entryAs<APIStruct>(fix, "WideBits");
+  EXPECT_EQ(wideBits.structSize.get(), 40);
+  EXPECT_EQ(offsets(wideBits.structFields), (std::vector<std::int64_t>{0, 0, 8, 12, 16, 24, 32, 39}));
 }
 
 // Layouts that take bounded work and checked arithmetic: a record whose size
