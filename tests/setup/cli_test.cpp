@@ -370,6 +370,38 @@ TEST(Command, ALibraryBeyondTheAddressSpaceLimitEndsAsOutOfMemory) {
 #endif
 }
 
+// Under a limit on the address space that leaves room to load the libraries
+// but not for the first allocation, which the libraries' constructors make
+// (GLib's aborts the process when it fails), the run ends with its one line
+// before they run. The least limit under which the command starts is
+// searched for (to 256 KiB); under it, the loader may fail first instead.
+TEST(Command, TooLittleAddressSpaceToStartEndsWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit below allows";
+#else
+  const auto version = [](long limit) {
+    return util::runProcess(
+        "sh", {"-c", "ulimit -v " + std::to_string(limit) + " && exec \"$0\" --version", CORVANE_BINARY});
+  };
+  long fails = 0, starts = long{4} << 20;  // KiB
+  ASSERT_TRUE(version(starts).succeeded());
+  while (starts - fails > 256) {
+    const long middle = (fails + starts) / 2;
+    (version(middle).succeeded() ? starts : fails) = middle;
+  }
+  for (const long below : {256L, 4096L, 16384L}) {
+    if (below >= starts) continue;
+    const util::ProcessResult r = version(starts - below);
+    const std::string limit = std::to_string(starts - below) + " KiB";
+    EXPECT_TRUE(r.exited) << limit << ": signal " << r.exitCode << ", " << r.standardError;
+    if (r.exitCode == 127 && r.standardError.find("error while loading shared libraries") != std::string::npos)
+      continue;
+    EXPECT_EQ(r.exitCode, 1) << limit;
+    EXPECT_EQ(r.standardError, "corvane: out of memory while starting\n") << limit;
+  }
+#endif
+}
+
 // The SHA-256 digest of what `corvane license NAME` prints.
 std::string licenseDigest(const std::string& name) {
   const util::ProcessResult r =
