@@ -354,19 +354,34 @@ TEST(Command, ALibraryThatDoesNotLoadEndsWithOneLine) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
-// A shared library that does not fit under the limit on the address space
-// ends the run as running out of memory does; without the limit it loads.
-TEST(Command, ALibraryBeyondTheAddressSpaceLimitEndsAsOutOfMemory) {
+// A shared library or a typelib that does not fit under the limit on the
+// address space ends the run as running out of memory does. The library
+// loads without the limit. The typelib, a sparse file larger than the limit
+// and the only one of its name on the search path, is one that the
+// repository cannot map and would report as not found.
+TEST(Command, ALibraryOrTypelibBeyondTheAddressSpaceLimitEndsAsOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit below allows";
 #else
   const util::ProcessResult fits = corvaneOnFixtures("unlimited", {"modules", "Corvanebig", "1.0"});
   EXPECT_TRUE(fits.succeeded()) << fits.standardError;
-  const util::ProcessResult r = corvaneOnFixtures("600000", {"modules", "Corvanebig", "1.0"});
-  EXPECT_TRUE(r.exited) << "signal " << r.exitCode;
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.standardError, "corvane: out of memory while listing the modules of Corvanebig 1.0\n");
-  EXPECT_EQ(r.standardOutput, "");
+  const fs::path typelibs = scratch("huge-typelib");
+  const fs::path huge = typelibs / "Corvanenolib-1.0.typelib";
+  { std::ofstream{huge}; }
+  fs::resize_file(huge, std::uintmax_t{4} << 30);
+  const std::vector<std::string> hugeOnly = {"CORVANE_TYPELIB_SEARCH_PATH=" + typelibs.string()};
+  struct Case {
+    std::string namespace_;
+    std::vector<std::string> environment;
+  };
+  for (const Case& c : std::vector<Case>{{"Corvanebig", {}}, {"Corvanenolib", hugeOnly}}) {
+    const util::ProcessResult r = corvaneOnFixtures("600000", {"modules", c.namespace_, "1.0"}, c.environment);
+    EXPECT_TRUE(r.exited) << c.namespace_ << ": signal " << r.exitCode;
+    EXPECT_EQ(r.exitCode, 1) << c.namespace_;
+    EXPECT_EQ(r.standardError, "corvane: out of memory while listing the modules of " + c.namespace_ + " 1.0\n");
+    EXPECT_EQ(r.standardOutput, "");
+  }
+  fs::remove(huge);
 #endif
 }
 
