@@ -7,10 +7,10 @@
 #         the script then exits 1 and shows the first such run.
 # Where one job fits, more jobs should give the same output: a row whose
 # JOBS=1 runs are all "same" but whose other rows hold "oom" shows that.
-# Below about 85000 KiB the process cannot start: the first allocation, in
-# a constructor of the GLib library before the command runs, fails and GLib
-# aborts (below about 40000 the dynamic loader fails); the default limits
-# stay above that.
+# Below about 81300 KiB the process cannot start: its first allocation,
+# made before the libraries' constructors run, fails, and it ends with
+# "corvane: out of memory while starting" (below about 48600 the dynamic
+# loader fails, status 127); the default limits stay above that.
 #
 # Usage: scripts/bench/oom.sh [RUNS [NS VERSION]]   (default: 3 Gio 2.0)
 #   LIMITS and JOBS (space-separated) override the default lists.

@@ -1,6 +1,9 @@
 // The corvane command.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -166,6 +169,28 @@ struct Activity {
   const char* what = "reading the command line";
   std::string subject;  // what it was done to, when known
 };
+
+// The first allocation, made before any library's constructor runs. GLib's
+// constructor allocates at once and aborts the process when that fails,
+// and mimalloc takes address space 32 MiB at a time: under a limit on the
+// address space that leaves room for the libraries but not for that
+// reservation, the run ends here with the one line instead. The block is
+// kept, and with it the reservation that the constructors then allocate
+// from (volatile: a block that nothing reads could be left unallocated).
+void* volatile firstBlock = nullptr;
+
+void allocateFirst(int, char**, char**) {
+  void* const block = std::malloc(1);
+  firstBlock = block;
+  if (block != nullptr) return;
+  static const char message[] = "corvane: out of memory while starting\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+  _exit(1);
+}
+
+// The functions of .preinit_array run before the constructors of the shared
+// libraries.
+[[gnu::used, gnu::section(".preinit_array")]] void (*allocateFirstEntry)(int, char**, char**) = allocateFirst;
 
 int run(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0) {

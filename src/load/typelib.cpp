@@ -1,9 +1,12 @@
 #include "load/typelib.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <girepository.h>
 #include <gmodule.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +20,7 @@
 #include "gir/c_type.h"
 #include "load/c_layout.h"
 #include "util/errors.h"
+#include "util/fd.h"
 #include "util/files.h"
 #include "util/paths.h"
 #include "util/text.h"
@@ -604,6 +608,37 @@ void openSharedLibraries(const std::string& namespace_, const std::string& versi
   }
 }
 
+// The files that requiring the namespace may map, in the repository's order
+// of search.
+std::vector<std::string> typelibCandidates(const std::string& namespace_, const std::string& version) {
+  const std::string name = namespace_ + "-" + version + ".typelib";
+  std::vector<std::string> candidates;
+  for (const GSList* d = g_irepository_get_search_path(); d; d = d->next)
+    candidates.push_back(util::joinPath(static_cast<const char*>(d->data), name));
+  return candidates;
+}
+
+// Whether the typelib file that the repository would take, the first
+// candidate that opens and maps, cannot be mapped for want of address space.
+// The repository passes over a file it cannot map and then reports the
+// namespace as not found.
+bool typelibOutOfAddressSpace(const std::vector<std::string>& candidates) {
+  for (const std::string& path : candidates) {
+    const util::Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (!fd.valid() || fstat(fd.get(), &status) != 0) continue;
+    if (status.st_size == 0) return false;  // mapped without mmap
+    const auto size = static_cast<size_t>(status.st_size);
+    void* const mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
+    if (mapped != MAP_FAILED) {
+      munmap(mapped, size);
+      return false;
+    }
+    if (errno == ENOMEM) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 util::Show toShow(const Typelib& t) { return util::Show::atom(t.typelibNamespace + "-" + t.typelibVersion); }
@@ -623,11 +658,7 @@ void setupTypelibSearchPath(const std::vector<std::string>& directories) {
 void girCheckTypelibFile(const std::string& namespace_, const std::string& version) {
   // A registered namespace is not looked up again.
   if (g_irepository_is_registered(nullptr, namespace_.c_str(), nullptr)) return;
-  const std::string name = namespace_ + "-" + version + ".typelib";
-  std::vector<std::string> candidates;
-  for (const GSList* d = g_irepository_get_search_path(); d; d = d->next)
-    candidates.push_back(util::joinPath(static_cast<const char*>(d->data), name));
-  if (const auto path = notRegularFirst(candidates)) {
+  if (const auto path = notRegularFirst(typelibCandidates(namespace_, version))) {
     util::fatal("Could not load typelib for " + util::quoteString(namespace_) + " version " +
                 util::quoteString(version) + ": " + notRegularText(*path));
   }
@@ -639,6 +670,11 @@ Typelib girRequire(const std::string& namespace_, const std::string& version) {
   GITypelib* typelib =
       g_irepository_require(nullptr, namespace_.c_str(), version.c_str(), static_cast<GIRepositoryLoadFlags>(0), &error);
   if (error) {
+    const bool notFound = error->domain == G_IREPOSITORY_ERROR && error->code == G_IREPOSITORY_ERROR_TYPELIB_NOT_FOUND;
+    if (notFound && typelibOutOfAddressSpace(typelibCandidates(namespace_, version))) {
+      g_error_free(error);
+      throw std::bad_alloc();
+    }
     const std::string text = "Could not load typelib for " + util::quoteString(namespace_) + " version " +
                              util::quoteString(version) + ".\nError was: " + gerrorText(*error);
     g_error_free(error);

@@ -61,8 +61,9 @@ void girCheckTypelibFile(const std::string& namespace_, const std::string& versi
 // Loads the typelib of the namespace and version, and opens the shared
 // libraries that it names. Ends the run when the typelib cannot be loaded or
 // a library cannot be opened (with the loader's reason, or std::bad_alloc
-// when mapping it exceeds a limit on the address space); a typelib or library
-// file that is not a regular file is refused before anything opens it.
+// when mapping the namespace's typelib or a library exceeds a limit on the
+// address space); a typelib or library file that is not a regular file is
+// refused before anything opens it.
 Typelib girRequire(const std::string& namespace_, const std::string& version);
 
 // Whether the C symbol is found through the typelib's shared libraries.

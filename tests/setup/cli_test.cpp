@@ -542,19 +542,66 @@ TEST(Command, ALibraryThatDoesNotLoadEndsWithOneLine) {
   EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
-// A shared library that does not fit under the limit on the address space
-// ends the run as running out of memory does; without the limit it loads.
-TEST(Command, ALibraryBeyondTheAddressSpaceLimitEndsAsOutOfMemory) {
+// A shared library or a typelib that does not fit under the limit on the
+// address space ends the run as running out of memory does. The library
+// loads without the limit. The typelib, a sparse file larger than the limit
+// and the only one of its name on the search path, is one that the
+// repository cannot map and would report as not found.
+TEST(Command, ALibraryOrTypelibBeyondTheAddressSpaceLimitEndsAsOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit below allows";
 #else
   const util::ProcessResult fits = corvaneOnFixtures("unlimited", {"modules", "Corvanebig", "1.0"});
   EXPECT_TRUE(fits.succeeded()) << fits.standardError;
-  const util::ProcessResult r = corvaneOnFixtures("600000", {"modules", "Corvanebig", "1.0"});
-  EXPECT_TRUE(r.exited) << "signal " << r.exitCode;
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.standardError, "corvane: out of memory while listing the modules of Corvanebig 1.0\n");
-  EXPECT_EQ(r.standardOutput, "");
+  const fs::path typelibs = scratch("huge-typelib");
+  const fs::path huge = typelibs / "Corvanenolib-1.0.typelib";
+  { std::ofstream{huge}; }
+  fs::resize_file(huge, std::uintmax_t{4} << 30);
+  const std::vector<std::string> hugeOnly = {"CORVANE_TYPELIB_SEARCH_PATH=" + typelibs.string()};
+  struct Case {
+    std::string namespace_;
+    std::vector<std::string> environment;
+  };
+  for (const Case& c : std::vector<Case>{{"Corvanebig", {}}, {"Corvanenolib", hugeOnly}}) {
+    const util::ProcessResult r = corvaneOnFixtures("600000", {"modules", c.namespace_, "1.0"}, c.environment);
+    EXPECT_TRUE(r.exited) << c.namespace_ << ": signal " << r.exitCode;
+    EXPECT_EQ(r.exitCode, 1) << c.namespace_;
+    EXPECT_EQ(r.standardError, "corvane: out of memory while listing the modules of " + c.namespace_ + " 1.0\n");
+    EXPECT_EQ(r.standardOutput, "");
+  }
+  fs::remove(huge);
+#endif
+}
+
+// Under a limit on the address space that leaves room to load the libraries
+// but not for the first allocation, which the libraries' constructors make
+// (GLib's aborts the process when it fails), the run ends with its one line
+// before they run. The least limit under which the command starts is
+// searched for (to 256 KiB); under it, the loader may fail first instead.
+TEST(Command, TooLittleAddressSpaceToStartEndsWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit below allows";
+#else
+  const auto version = [](long limit) {
+    return util::runProcess(
+        "sh", {"-c", "ulimit -v " + std::to_string(limit) + " && exec \"$0\" --version", CORVANE_BINARY});
+  };
+  long fails = 0, starts = long{4} << 20;  // KiB
+  ASSERT_TRUE(version(starts).succeeded());
+  while (starts - fails > 256) {
+    const long middle = (fails + starts) / 2;
+    (version(middle).succeeded() ? starts : fails) = middle;
+  }
+  for (const long below : {256L, 4096L, 16384L}) {
+    if (below >= starts) continue;
+    const util::ProcessResult r = version(starts - below);
+    const std::string limit = std::to_string(starts - below) + " KiB";
+    EXPECT_TRUE(r.exited) << limit << ": signal " << r.exitCode << ", " << r.standardError;
+    if (r.exitCode == 127 && r.standardError.find("error while loading shared libraries") != std::string::npos)
+      continue;
+    EXPECT_EQ(r.exitCode, 1) << limit;
+    EXPECT_EQ(r.standardError, "corvane: out of memory while starting\n") << limit;
+  }
 #endif
 }
 
