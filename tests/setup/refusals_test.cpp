@@ -244,11 +244,12 @@ TEST(RefusedGirGuide, EveryOverridesBlockIsRunByACase) {
 }
 
 // The repaired copy of a file that is not well-formed XML comes first on the
-// GIR search path. Eom's interfaces have get-type functions in the preloaded
-// library (under the address sanitizer, which would have its own runtime
-// first, the order is not checked). A namespace that meets several kinds
-// meets the later ones once the blocks of the earlier are given. The name
-// v_sim makes no package name.
+// GIR search path; the fixture of UnityExtras is its repaired copy, so that
+// its case shows what is met after the repair. Eom's interfaces have
+// get-type functions in the preloaded library (under the address sanitizer,
+// which would have its own runtime first, the order is not checked). A
+// namespace that meets several kinds meets the later ones once the blocks of
+// the earlier are given. The name v_sim makes no package name.
 const std::vector<RefusalCase>& refusalCases() {
   static const std::vector<RefusalCase> cases = {
       {.name = "UndeclaredType_Zeitgeist",
@@ -315,6 +316,26 @@ const std::vector<RefusalCase>& refusalCases() {
        .remedies = {{.guideBlocks = {"TelepathyGLib 0.12"},
                      .kept = {"ContactAliasPropertyInfo", "ContactContactGroupsPropertyInfo"},
                      .gone = {"ContactContactInfoPropertyInfo"}}}},
+      {.name = "UndeclaredType_UnityExtras",
+       .kind = 1,
+       .namespace_ = "UnityExtras",
+       .version = "7.0",
+       .message = "ERROR: couldn't find API description for UnityExtras.MusicPreviewTrackState",
+       .remedies = {{.guideBlocks = {"UnityExtras 7.0"},
+                     .kept = {"previewPlayerNew ::", "previewPlayerPlay self uri =", "previewPlayerStop self =",
+                              "dbusOwnName name scopeCreationCb =", "dbusNameHasOwner name ="},
+                     .gone = {"PreviewPlayerProgressSignalInfo"}}}},
+      {.name = "UndeclaredType_SpiceClientGLib",
+       .kind = 1,
+       .namespace_ = "SpiceClientGLib",
+       .version = "2.0",
+       .message = "ERROR: couldn't find API description for SpiceClientGLib.VReader",
+       .remedies = {{.guideBlocks = {"SpiceClientGLib 2.0"},
+                     .kept = {"smartcardManagerGet ::", "smartcardManagerGetReaders manager =",
+                              "smartcardManagerInsertCard manager =", "smartcardManagerRemoveCard manager =",
+                              "smartcardReaderInsertCard reader =", "smartcardReaderRemoveCard reader ="},
+                     .gone = {"SmartcardManagerCardInsertedSignalInfo", "SmartcardManagerCardRemovedSignalInfo",
+                              "SmartcardManagerReaderAddedSignalInfo", "SmartcardManagerReaderRemovedSignalInfo"}}}},
       {.name = "FundamentalPrerequisite",
        .kind = 2,
        .namespace_ = "Cogl",
@@ -355,6 +376,20 @@ const std::vector<RefusalCase>& refusalCases() {
                               "fromEnum ModifierTypeReleaseMask = 1073741824", "fromEnum InputModeHiragana = 0",
                               "fromEnum InputModeLatin = 3", "fromEnum InputModeLast = 5",
                               "fromEnum InputModeDefault = 0"}}}},
+      {.name = "NullMemberValue_Kkc",
+       .kind = 3,
+       .namespace_ = "Kkc",
+       .version = "1.0",
+       .message = "Parse error: Error when parsing \"bitfield [ModifierType] / member [shift_mask]\": Could not "
+                  "parse integral value: \"(null)\".",
+       .remedies = {{.guideBlocks = {"Kkc 1.0 (ModifierType, InputMode)", "Kkc 1.0 (MetadataFile)",
+                                     "Kkc 1.0 (DictionaryList)"},
+                     .kept = {"fromEnum ModifierTypeNone = 0", "fromEnum ModifierTypeShiftMask = 1",
+                              "fromEnum ModifierTypeRshiftMask = 8388608", "fromEnum ModifierTypeSuperMask = 67108864",
+                              "fromEnum ModifierTypeReleaseMask = 1073741824", "fromEnum InputModeHiragana = 0",
+                              "fromEnum InputModeLatin = 3", "fromEnum InputModeDirect = 5",
+                              "fromEnum KanaModeWideLatin = 4"}}},
+       .given = {"Kkc 1.0"}},
       {.name = "MalformedXml",
        .kind = 4,
        .namespace_ = "GTop",
@@ -374,14 +409,35 @@ const std::vector<RefusalCase>& refusalCases() {
                   "[supported_formats] / type [GLib.SList]\": Unexpected \"none\" type.",
        .shown = true,
        .remedies = {{.guideBlocks = {"GOffice 0.10"}, .kept = {"    [Ptr ()]\n    -> m ()", "    -> m ([Ptr ()])"}}}},
-      {.name = "NamespaceField",
+      {.name = "NamespaceField_Kkc",
        .kind = 6,
        .namespace_ = "Kkc",
        .version = "1.0",
        .message = "Unknown GIR element \"field\" when processing namespace \"Kkc\", aborting.",
        .shown = true,
-       .remedies = {{.guideBlocks = {"Kkc 1.0", "Kkc 1.0 (MetadataFile)"},
+       .remedies = {{.guideBlocks = {"Kkc 1.0", "Kkc 1.0 (ModifierType, InputMode)", "Kkc 1.0 (MetadataFile)",
+                                     "Kkc 1.0 (DictionaryList)"},
                      .kept = {"getRomKanaCharacterOutput ::", "getRomKanaCharacterInput ::", "init ::"}}}},
+      {.name = "NamespaceField_Granite1",
+       .kind = 6,
+       .namespace_ = "Granite",
+       .version = "1.0",
+       .message = "Unknown GIR element \"field\" when processing namespace \"Granite\", aborting.",
+       .remedies = {{.guideBlocks = {"Granite 1.0"},
+                     .kept = {"type instance O.ParentTypes DrawingColor = '[GObject.Object.Object, "
+                              "Granite.ServicesSettingsSerializable.ServicesSettingsSerializable]",
+                              "fromEnum WidgetsStorageBarItemDescriptionFiles = 0",
+                              "fromEnum WidgetsStorageBarItemDescriptionApp = 4", "servicesIconFactoryNew ::",
+                              "servicesLoggerNew ::", "servicesPathsNew ::", "servicesSimpleCommandNew dir command =",
+                              "servicesSystemNew ::", "    Granite.Enums.ServicesLogLevel\n    -> m ()",
+                              "    m Granite.Enums.ServicesLogLevel\nservicesLoggerGetDisplayLevel",
+                              "servicesIconFactoryGetDefault ::", "servicesContractorProxyGetInstance ::",
+                              "servicesIconFactoryLoadSymbolicIcon self style iconname size =",
+                              "servicesSettingsVerify self key =", "servicesSimpleCommandRun self =",
+                              "servicesContractGetDisplayName self =",
+                              "servicesSettingsSerializableSettingsDeserialize self s =", "drawingColorToString self =",
+                              "widgetsSourceListRefilter self =", "servicesContractorProxyGetContractsByMime ::"},
+                     .gone = {"widgetsSourceListSetFilterFunc"}}}},
       {.name = "FixedSizeArrayInCallback_Infinity",
        .kind = 7,
        .namespace_ = "Infinity",
@@ -477,6 +533,17 @@ const std::vector<RefusalCase>& refusalCases() {
                      .gone = {"simpleScopeSetSearchFunc", "simpleScopeSetSearchAsyncFunc", "simpleScopeSetActivateFunc",
                               "simpleScopeSetPreviewFunc", "simpleScopeSetPreviewAsyncFunc"}}},
        .given = {"Unity 7.0"}},
+      {.name = "CallbackInClass_Kkc",
+       .kind = 9,
+       .namespace_ = "Kkc",
+       .version = "1.0",
+       .message = "ERROR: couldn't find API description for Kkc.DictionaryListDictionaryCallback",
+       .remedies = {{.guideBlocks = {"Kkc 1.0 (DictionaryList)"},
+                     .kept = {"dictionaryListNew ::", "dictionaryListAdd self dictionary =",
+                              "dictionaryListClear self =", "dictionaryListGetSize self =",
+                              "DictionaryListSizePropertyInfo"},
+                     .gone = {"dictionaryListCall"}}},
+       .given = {"Kkc 1.0", "Kkc 1.0 (ModifierType, InputMode)", "Kkc 1.0 (MetadataFile)"}},
       {.name = "MethodWithoutInstanceParameter",
        .kind = 10,
        .namespace_ = "Kkc",
@@ -484,9 +551,9 @@ const std::vector<RefusalCase>& refusalCases() {
        .message = "Parse error: Error when parsing \"class [MetadataFile] / method [parse]\": No instance-parameter "
                   "found.",
        .shown = true,
-       .remedies = {{.guideBlocks = {"Kkc 1.0 (MetadataFile)"},
+       .remedies = {{.guideBlocks = {"Kkc 1.0 (MetadataFile)", "Kkc 1.0 (DictionaryList)"},
                      .kept = {"metadataFileParse self line =", "metadataFileGetName self ="}}},
-       .given = {"Kkc 1.0"}},
+       .given = {"Kkc 1.0", "Kkc 1.0 (ModifierType, InputMode)"}},
   };
   return cases;
 }
