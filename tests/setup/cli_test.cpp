@@ -249,33 +249,6 @@ TEST(InstalledCommand, OptionsTakeTheirValueAfterAnEqualsSign) {
   EXPECT_NE(written.at("GI/GModule/Structs/Module.hs").find("/package/gi-gm-9.9/docs/"), std::string::npos);
 }
 
-// CORVANE_JOBS only sets how many threads work; the output is the same
-// whatever it is. A value that is no number from 1 up, or one above 256, is
-// said once in a warning naming it and the number used.
-TEST(InstalledCommand, AJobsValueThatIsNotUsedIsSaidOnce) {
-  cpu_set_t set;
-  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
-  const std::string processors = std::to_string(CPU_COUNT(&set));
-  const util::ProcessResult one = util::runProcess("env", {"CORVANE_JOBS=1", CORVANE_BINARY, "modules", "GModule", "2.0"});
-  ASSERT_TRUE(one.succeeded()) << one.standardError;
-  const std::string instead = " is not a number from 1 up: using " + processors + ", the number of processors.\n";
-  for (const auto& [value, warning] : std::vector<std::pair<std::string, std::string>>{
-           {"0", "CORVANE_JOBS=\"0\"" + instead},
-           {"abc", "CORVANE_JOBS=\"abc\"" + instead},
-           {"-1", "CORVANE_JOBS=\"-1\"" + instead},
-           {" 2", "CORVANE_JOBS=\" 2\"" + instead},
-           {"300", "CORVANE_JOBS=\"300\" is more than 256: using 256.\n"},
-           {"99999999999999999999", "CORVANE_JOBS=\"99999999999999999999\" is more than 256: using 256.\n"},
-           {"", ""},
-           {"3", ""}}) {
-    const util::ProcessResult r =
-        util::runProcess("env", {"CORVANE_JOBS=" + value, CORVANE_BINARY, "modules", "GModule", "2.0"});
-    EXPECT_EQ(r.exitCode, 0) << value;
-    EXPECT_EQ(r.standardError, warning);
-    EXPECT_EQ(r.standardOutput, one.standardOutput) << value;
-  }
-}
-
 TEST(Command, InputThatIsNotARegularFileOrTooLargeEndsWithOneLine) {
   for (const char* option : {"--inherit", "--overrides"}) {
     const util::ProcessResult device = corvane({"modules", "GLib", "2.0", option, "/dev/zero"});
@@ -482,6 +455,34 @@ util::ProcessResult corvaneOnFixtures(const std::string& limit, const std::vecto
   all.insert(all.end(), {"timeout", "-s", "KILL", "60", CORVANE_BINARY});
   all.insert(all.end(), arguments.begin(), arguments.end());
   return util::runProcess("sh", all);
+}
+
+// CORVANE_JOBS only sets how many threads work; the output is the same
+// whatever it is. A value that is no number from 1 up, or one above 256, is
+// said once in a warning naming it and the number used. (A fixture namespace
+// that includes none: each run reads one small GIR file.)
+TEST(Command, AJobsValueThatIsNotUsedIsSaidOnce) {
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  const std::string processors = std::to_string(CPU_COUNT(&set));
+  const std::vector<std::string> modules = {"modules", "Corvanelayout", "1.0"};
+  const util::ProcessResult one = corvaneOnFixtures("unlimited", modules);
+  ASSERT_TRUE(one.succeeded()) << one.standardError;
+  const std::string instead = " is not a number from 1 up: using " + processors + ", the number of processors.\n";
+  for (const auto& [value, warning] : std::vector<std::pair<std::string, std::string>>{
+           {"0", "CORVANE_JOBS=\"0\"" + instead},
+           {"abc", "CORVANE_JOBS=\"abc\"" + instead},
+           {"-1", "CORVANE_JOBS=\"-1\"" + instead},
+           {" 2", "CORVANE_JOBS=\" 2\"" + instead},
+           {"300", "CORVANE_JOBS=\"300\" is more than 256: using 256.\n"},
+           {"99999999999999999999", "CORVANE_JOBS=\"99999999999999999999\" is more than 256: using 256.\n"},
+           {"", ""},
+           {"3", ""}}) {
+    const util::ProcessResult r = corvaneOnFixtures("unlimited", modules, {"CORVANE_JOBS=" + value});
+    EXPECT_EQ(r.exitCode, 0) << value;
+    EXPECT_EQ(r.standardError, warning);
+    EXPECT_EQ(r.standardOutput, one.standardOutput) << value;
+  }
 }
 
 // A typelib or shared library file that is not a regular file ends the run
