@@ -13,7 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libgtk-4-dev libgtk-3-dev
   libmimalloc-dev
-  ghc ccache clang
+  ghc cabal-install ccache clang
 )
 [ "$#" -gt 0 ] && packages=("$@")
 

@@ -13,7 +13,7 @@
 
 #include "codegen/project_info.h"
 #include "setup/binding.h"
-#include "setup/compat.h"
+#include "setup/exchange.h"
 #include "setup/package_id.h"
 #include "util/errors.h"
 #include "util/files.h"
@@ -32,20 +32,13 @@ const char* const kUsage =
     "                               configuration module GI.<Namespace>.Config\n"
     "  modules NAMESPACE VERSION    print the names of the modules that generate\n"
     "                               would write, one a line\n"
-    "  setup NAMESPACE VERSION [OPTIONS] -- ARGS...\n"
-    "                               the setup program of the binding package in\n"
-    "                               the current directory, run with the setup\n"
-    "                               command ARGS (configure, build, --help)\n"
-    "  compat PACKAGE MODULE... -- ARGS...\n"
-    "                               the setup program of a compatibility package\n"
-    "                               re-exporting the modules of PACKAGE\n"
     "  license NAME                 print the licence text of the binding package\n"
     "                               of the library NAME\n"
     "\n"
-    "Options of generate, modules and setup (each long option that takes a value\n"
-    "takes it after \"=\" as well: --output=DIR):\n"
-    "  -o, --output DIR             where to write (generate and setup; default:\n"
-    "                               the current directory)\n"
+    "Options of generate and modules (each long option that takes a value takes\n"
+    "it after \"=\" as well: --output=DIR):\n"
+    "  -o, --output DIR             where generate writes (default: the current\n"
+    "                               directory)\n"
     "  --overrides FILE             the package's own overrides file (one)\n"
     "  --inherit FILE               an inherited overrides file; may be repeated.\n"
     "                               Read after the package's own file, in order:\n"
@@ -55,12 +48,18 @@ const char* const kUsage =
     "                               lines all apply; GIR rules all run in file\n"
     "                               order (the last set-attr wins); the last\n"
     "                               cabal-pkg-version wins\n"
-    "  --package NAME               the binding package (default: for setup, the\n"
-    "                               name in the package's .cabal file; else\n"
-    "                               gi-<namespace in lower case>)\n"
-    "  --package-version VERSION    its version (default: for setup, the version\n"
-    "                               in the .cabal file; else the namespace version)\n"
-    "  -v, --verbose                report progress (generate and setup)\n"
+    "  --inherit-tagged FILE        inherited overrides texts with the tags their\n"
+    "                               errors name, as netstrings (tag, text, ...);\n"
+    "                               read in order with the --inherit files\n"
+    "  --package NAME               the binding package (default: gi-<namespace\n"
+    "                               in lower case>)\n"
+    "  --package-version VERSION    its version (default: the namespace version)\n"
+    "  --module-list FILE           also write the package's module list to FILE,\n"
+    "                               each name followed by a NUL byte (modules:\n"
+    "                               instead of printing it)\n"
+    "  --dependency-list FILE       modules: write the namespaces the modules\n"
+    "                               depend on to FILE, each followed by a NUL byte\n"
+    "  -v, --verbose                report progress (generate)\n"
     "\n"
     "Other options:\n"
     "  -h, --help                   show this help and exit\n"
@@ -71,10 +70,18 @@ struct UsageError {
   std::string message;
 };
 
+// An inherited overrides file: a text of its own, or tagged texts.
+struct Inherited {
+  std::string path;
+  bool tagged = false;
+};
+
 struct Arguments {
   std::vector<std::string> positional;
-  std::vector<std::string> inheritFiles;  // read once the command line is checked
+  std::vector<Inherited> inherited;  // read once the command line is checked
   corvane::setup::BindingRequest request;
+  std::optional<std::string> moduleList;
+  std::optional<std::string> dependencyList;
 };
 
 // A package name or version as the command line gives it, checked: it goes
@@ -97,14 +104,14 @@ void checkPackageVersion(const std::string& version, const std::string& what, co
                    corvane::setup::kPackageVersionRule, hint);
 }
 
-// The options and positional words of generate, modules and setup; `writes`
-// allows the options of the commands that write files. An option's value
-// follows it as the next word or, for a long option, after "=" in the same
-// word. `setup` leaves the package name and version that no option gives
-// to the package description.
-Arguments parseArguments(const std::vector<std::string>& words, bool writes, bool setup) {
+// The options and positional words of generate and modules; `generate`
+// allows the options that only it takes. An option's value follows it as
+// the next word or, for a long option, after "=" in the same word.
+Arguments parseArguments(const std::vector<std::string>& words, bool generate) {
   Arguments a;
   corvane::setup::BindingRequest& r = a.request;
+  std::optional<std::string> packageName;
+  std::optional<std::string> packageVersion;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& arg = words[i];
     const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
@@ -114,23 +121,34 @@ Arguments parseArguments(const std::vector<std::string>& words, bool writes, boo
       if (i + 1 >= words.size()) throw UsageError{"option " + arg + " needs a value"};
       return words[++i];
     };
-    // An option of one value given twice: the second would silently win.
-    auto once = [&](std::optional<std::string>& slot, const std::string& why = "") {
-      if (slot) throw UsageError{"option " + option + " given twice" + why};
-      slot = value();
+    // No file has the empty name, which the message of a failed open would
+    // not show.
+    auto file = [&]() -> std::string {
+      std::string path = value();
+      if (path.empty()) throw UsageError{"option " + option + " needs a file name, not the empty text \"\""};
+      return path;
     };
-    if (writes && (option == "-o" || option == "--output")) {
-      once(r.outputDir);
+    // An option of one value given twice: the second would silently win.
+    auto once = [&](std::optional<std::string>& slot, const std::string& given, const std::string& why = "") {
+      if (slot) throw UsageError{"option " + option + " given twice" + why};
+      slot = given;
+    };
+    if (generate && (option == "-o" || option == "--output")) {
+      once(r.outputDir, value());
     } else if (option == "--overrides") {
-      once(r.overridesFile,
+      once(r.overridesFile, file(),
            " (a package has one overrides file of its own; --inherit is the one to repeat)");
-    } else if (option == "--inherit") {
-      a.inheritFiles.push_back(value());
+    } else if (option == "--inherit" || option == "--inherit-tagged") {
+      a.inherited.push_back(Inherited{file(), option == "--inherit-tagged"});
     } else if (option == "--package") {
-      once(r.packageName);
+      once(packageName, value());
     } else if (option == "--package-version") {
-      once(r.packageVersion);
-    } else if (writes && (arg == "-v" || arg == "--verbose")) {
+      once(packageVersion, value());
+    } else if (option == "--module-list") {
+      once(a.moduleList, file());
+    } else if (!generate && option == "--dependency-list") {
+      once(a.dependencyList, file());
+    } else if (generate && (arg == "-v" || arg == "--verbose")) {
       r.verbose = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError{"unknown option \"" + arg + "\""};
@@ -141,22 +159,24 @@ Arguments parseArguments(const std::vector<std::string>& words, bool writes, boo
   if (a.positional.size() != 2) throw UsageError{"expected NAMESPACE and VERSION"};
   r.namespace_ = a.positional[0];
   r.version = a.positional[1];
-  if (r.packageName) {
-    checkPackageName(*r.packageName, "--package");
-  } else if (!setup) {
+  if (packageName) {
+    checkPackageName(*packageName, "--package");
+    r.packageName = *packageName;
+  } else {
     r.packageName = "gi-" + corvane::util::toLowerFull(r.namespace_);
-    checkPackageName(*r.packageName, "the name made from the namespace,", ": give one with --package");
+    checkPackageName(r.packageName, "the name made from the namespace,", ": give one with --package");
   }
-  if (r.packageVersion) {
-    checkPackageVersion(*r.packageVersion, "--package-version");
-  } else if (!setup) {
+  if (packageVersion) {
+    checkPackageVersion(*packageVersion, "--package-version");
+    r.packageVersion = *packageVersion;
+  } else {
     r.packageVersion = r.version;
-    checkPackageVersion(*r.packageVersion, "the namespace version", ": give one with --package-version");
+    checkPackageVersion(r.packageVersion, "the namespace version", ": give one with --package-version");
   }
   return a;
 }
 
-// The positional words of compat and license; options are mistakes.
+// The positional words of license; options are mistakes.
 std::vector<std::string> positionalOnly(const std::vector<std::string>& words) {
   for (const std::string& w : words)
     if (w.size() > 1 && w[0] == '-') throw UsageError{"unknown option \"" + w + "\""};
@@ -202,29 +222,14 @@ int run(int argc, char** argv) {
     std::printf("corvane %s\n", CORVANE_VERSION);
     return 0;
   }
-  const std::vector<std::string> commands = {"generate", "modules", "setup", "compat", "license"};
+  const std::vector<std::string> commands = {"generate", "modules", "license"};
   if (std::find(commands.begin(), commands.end(), command) == commands.end()) {
     std::fprintf(stderr, "corvane: unknown command \"%s\"\n\n%s", argv[1], kUsage);
     return 2;
   }
-  // The setup commands pass the words after "--" to the setup program.
-  std::vector<std::string> words(argv + 2, argv + argc);
-  std::vector<std::string> setupArgs;
-  const bool setupCommand = command == "setup" || command == "compat";
-  if (const auto dashes = std::find(words.begin(), words.end(), "--"); setupCommand && dashes != words.end()) {
-    setupArgs.assign(dashes + 1, words.end());
-    words.erase(dashes, words.end());
-  }
+  const std::vector<std::string> words(argv + 2, argv + argc);
   Activity activity;
   try {
-    if (command == "compat") {
-      const std::vector<std::string> names = positionalOnly(words);
-      if (names.size() < 2) throw UsageError{"expected PACKAGE and the names of the modules to re-export"};
-      checkPackageName(names[0], "PACKAGE");
-      activity = {"setting up the compatibility package of", names[0]};
-      corvane::setup::setupCompatWrapper(names[0], {names.begin() + 1, names.end()}, setupArgs);
-      return 0;
-    }
     if (command == "license") {
       const std::vector<std::string> names = positionalOnly(words);
       if (names.size() != 1) throw UsageError{"expected NAME"};
@@ -233,21 +238,30 @@ int run(int argc, char** argv) {
       std::fwrite(text.data(), 1, text.size(), stdout);
       return 0;
     }
-    Arguments a = parseArguments(words, command != "modules", command == "setup");
+    Arguments a = parseArguments(words, command == "generate");
     activity.what = "reading the inherited overrides files";
-    for (const std::string& path : a.inheritFiles)
-      a.request.inherited.push_back({path, corvane::util::utf8ReadFile(path)});
+    for (const Inherited& file : a.inherited) {
+      if (file.tagged) {
+        const std::vector<corvane::setup::TaggedOverride> texts = corvane::setup::readTaggedOverrides(file.path);
+        a.request.inherited.insert(a.request.inherited.end(), texts.begin(), texts.end());
+      } else {
+        a.request.inherited.push_back({file.path, corvane::util::utf8ReadFile(file.path)});
+      }
+    }
     const auto& r = a.request;
-    activity = {command == "generate" ? "generating" : command == "setup" ? "setting up" : "listing the modules of",
-                r.namespace_ + " " + r.version};
+    activity = {command == "generate" ? "generating" : "listing the modules of", r.namespace_ + " " + r.version};
     if (command == "generate") {
-      corvane::setup::generateBinding(r);
-    } else if (command == "setup") {
-      corvane::setup::setupBinding(r, setupArgs);
+      const std::vector<std::string> modules = corvane::setup::generateBinding(r);
+      if (a.moduleList) corvane::setup::writeNameList(*a.moduleList, modules);
     } else {
-      const auto [modules, deps] = corvane::setup::configureDryRun(r.namespace_, r.version, *r.packageName,
-                                                                   *r.packageVersion, r.overridesFile, r.inherited);
-      for (const auto& m : modules) std::printf("%s\n", m.c_str());
+      const auto [modules, deps] = corvane::setup::configureDryRun(r.namespace_, r.version, r.packageName,
+                                                                   r.packageVersion, r.overridesFile, r.inherited);
+      if (a.moduleList) {
+        corvane::setup::writeNameList(*a.moduleList, modules);
+      } else {
+        for (const auto& m : modules) std::printf("%s\n", m.c_str());
+      }
+      if (a.dependencyList) corvane::setup::writeNameList(*a.dependencyList, deps);
     }
     return 0;
   } catch (const UsageError& e) {

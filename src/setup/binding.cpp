@@ -13,7 +13,6 @@
 #include "load/typelib.h"
 #include "overrides/reader.h"
 #include "setup/config_module.h"
-#include "setup/package_id.h"
 #include "util/errors.h"
 #include "util/files.h"
 #include "util/paths.h"
@@ -90,10 +89,9 @@ std::string configFilePath(const std::optional<std::string>& outputDir, const st
 }
 
 std::vector<std::string> generateBinding(const BindingRequest& r) {
-  if (!r.packageName || !r.packageVersion) util::terror("generateBinding: the package name or version is missing");
   const std::vector<TaggedOverride> tagged = taggedOverrides(r.overridesFile, r.inherited);
   const codegen::ModuleInfo tree =
-      genBindingTree(r.namespace_, r.version, *r.packageName, *r.packageVersion, r.verbose, tagged);
+      genBindingTree(r.namespace_, r.version, r.packageName, r.packageVersion, r.verbose, tagged);
   const std::vector<std::string> written = codegen::writeModuleTree(r.verbose, r.outputDir, tree);
 
   const std::string ns = util::ucFirst(r.namespace_);
@@ -119,74 +117,6 @@ std::pair<std::vector<std::string>, std::set<std::string>> configureDryRun(
   const codegen::ModuleInfo tree = genBindingTree(namespace_, version, packageName, packageVersion, false, tagged);
   return {packageModules(util::ucFirst(namespace_), codegen::listModuleTree(tree)),
           codegen::transitiveModuleDeps(tree)};
-}
-
-LocalBuildInfo configureWithModules(std::pair<GenericPackageDescription, HookedBuildInfo> package,
-                                    const ConfigFlags& flags, const std::vector<ModuleName>& modules) {
-  package.first = setLibraryModules(std::move(package.first), modules);
-  LocalBuildInfo info = configure(std::move(package), flags);
-  info.withOptimization = OptimisationLevel::NoOptimisation;
-  return info;
-}
-
-namespace {
-
-// The value of the description's field `field` (the name or the version),
-// checked; `given` is the option's value, when one is given.
-std::string describedPackageField(const GenericPackageDescription& d, const char* field, const char* option,
-                                  const std::optional<std::string>& given, bool (*valid)(std::string_view),
-                                  std::string_view rule) {
-  const std::string file = util::quoteString(d.descriptionFile);
-  const std::string value = packageField(d, field);
-  if (value.empty()) util::fatal("The package description " + file + " has no " + field + " field.");
-  if (!valid(value)) {
-    util::fatal("The package description " + file + " gives the " + field + " " + util::quoteString(value) +
-                ", which is not a package " + field + " (" + std::string(rule) + ").");
-  }
-  if (given && *given != value) {
-    util::fatal(std::string(option) + " " + util::quoteString(*given) + " disagrees with the " + field + " " +
-                util::quoteString(value) + " in the package description " + file +
-                ": the generated modules name the package being built.");
-  }
-  return value;
-}
-
-}  // namespace
-
-BindingRequest withDescribedPackage(BindingRequest request, const GenericPackageDescription& description) {
-  request.packageName = describedPackageField(description, "name", "--package", request.packageName, isPackageName,
-                                              kPackageNameRule);
-  request.packageVersion = describedPackageField(description, "version", "--package-version",
-                                                 request.packageVersion, isPackageVersion, kPackageVersionRule);
-  return request;
-}
-
-LocalBuildInfo configureBinding(const BindingRequest& request,
-                                std::pair<GenericPackageDescription, HookedBuildInfo> package,
-                                const ConfigFlags& flags) {
-  const std::vector<std::string> modules = generateBinding(withDescribedPackage(request, package.first));
-  return configureWithModules(std::move(package), flags, modules);
-}
-
-UserHooks withModulesConfHook(ConfHook confHook) {
-  UserHooks hooks = withConfHook(std::move(confHook));
-  hooks.optimisationHelp =
-      "accepted but not used: the package is\n"
-      "configured without optimisation, whatever the level";
-  return hooks;
-}
-
-UserHooks bindingHooks(const BindingRequest& request) {
-  return withModulesConfHook(
-      [request](std::pair<GenericPackageDescription, HookedBuildInfo> package, const ConfigFlags& flags) {
-        return configureBinding(request, std::move(package), flags);
-      });
-}
-
-void setupBinding(const BindingRequest& request) { setupBinding(request, getArgs()); }
-
-void setupBinding(const BindingRequest& request, const std::vector<std::string>& args) {
-  defaultMainWithHooksArgs(bindingHooks(request), args);
 }
 
 }  // namespace corvane::setup

@@ -1,8 +1,8 @@
-// The setup entry of a binding package and its generation road, shared by
-// the package's configure step and by the dry run: overrides parsed and
-// merged, the namespace loaded with its dependencies, filtered, and its
-// module tree generated; then written together with the configuration
-// module, and made the library's modules.
+// The generation road of a binding package, shared by `generate` and by the
+// dry run of `modules`: overrides parsed and merged, the namespace loaded
+// with its dependencies, filtered, and its module tree generated; then
+// written together with the configuration module. The setup program of a
+// binding package (haskell/corvane-setup) runs it through the command.
 #pragma once
 
 #include <optional>
@@ -14,7 +14,6 @@
 #include "codegen/code_gen.h"
 #include "codegen/module_info.h"
 #include "load/overrides.h"
-#include "setup/setup_main.h"
 #include "util/show.h"
 
 namespace corvane::setup {
@@ -33,10 +32,9 @@ util::Show toShow(const TaggedOverride& t);
 struct BindingRequest {
   std::string namespace_;
   std::string version;
-  // The binding package's name and version. generateBinding needs both; the
-  // configure step reads the ones absent here from the package description.
-  std::optional<std::string> packageName;
-  std::optional<std::string> packageVersion;
+  // The binding package's name and version, which generated text names.
+  std::string packageName;
+  std::string packageVersion;
   bool verbose = false;
   // The package's own overrides file.
   std::optional<std::string> overridesFile;
@@ -94,8 +92,7 @@ std::string configFilePath(const std::optional<std::string>& outputDir, const st
 // What the configure step writes: every module (and boot) file of the tree
 // and the configuration module. Verbose, it prints a line for each module
 // written, the configuration module last. Returns the package's module list,
-// the configuration module first. The request gives the package's name and
-// version.
+// the configuration module first.
 std::vector<std::string> generateBinding(const BindingRequest& request);
 
 // The same road without writing anything and with verbose output off: the
@@ -105,39 +102,5 @@ std::pair<std::vector<std::string>, std::set<std::string>> configureDryRun(
     const std::string& namespace_, const std::string& version, const std::string& packageName,
     const std::string& packageVersion, const std::optional<std::string>& overridesFile,
     const std::vector<TaggedOverride>& inherited);
-
-// The request with the package's name and version that it does not give
-// taken from the description's name and version fields. Ends the run when
-// the description lacks either field, when a field is not a package name or
-// version, and when the request gives one that differs from the
-// description's, naming both: generated text names the package, which must
-// be the one being built.
-BindingRequest withDescribedPackage(BindingRequest request, const GenericPackageDescription& description);
-
-// The configure step of a binding package: withDescribedPackage (before
-// anything is written), then generateBinding, then the main library's
-// modules set to the package's module list (a description without a main
-// library ends the run once the files are written), then the standard
-// configure, without optimisation.
-LocalBuildInfo configureBinding(const BindingRequest& request,
-                                std::pair<GenericPackageDescription, HookedBuildInfo> package,
-                                const ConfigFlags& flags);
-
-// The standard configure of the description with the main library's exposed
-// and generated modules set to `modules`, its result without optimisation.
-LocalBuildInfo configureWithModules(std::pair<GenericPackageDescription, HookedBuildInfo> package,
-                                    const ConfigFlags& flags, const std::vector<ModuleName>& modules);
-
-// withConfHook(confHook) for a configure hook that ends in
-// configureWithModules: the help says that the level is not used.
-UserHooks withModulesConfHook(ConfHook confHook);
-
-// withModulesConfHook of configureBinding.
-UserHooks bindingHooks(const BindingRequest& request);
-
-// The setup program of a binding package: runs the setup command that the
-// arguments name (the process's own when none are given) with bindingHooks.
-void setupBinding(const BindingRequest& request);
-void setupBinding(const BindingRequest& request, const std::vector<std::string>& args);
 
 }  // namespace corvane::setup

@@ -50,49 +50,6 @@ TEST(ConfigFilePath, UnderTheOutputDirectory) {
   }
 }
 
-// Generated text names the package being built: the description's name and
-// version unless options give them, and an option may only repeat them.
-TEST(WithDescribedPackage, TheDescriptionsNameAndVersionOrAnErrorNamingBoth) {
-  struct Case {
-    std::string fields;  // the description's package fields
-    std::optional<std::string> name, version;  // as options give them
-    std::string result;  // "name version", or the fatal error's text
-  };
-  const std::string file = "\"gi-foo.cabal\"";
-  for (const Case& c : std::vector<Case>{
-           {"name: gi-foo\nversion: 2.0.1\n", std::nullopt, std::nullopt, "gi-foo 2.0.1"},
-           {"Name:gi-foo\nVERSION :  2.0.1\n", "gi-foo", "2.0.1", "gi-foo 2.0.1"},
-           {"name: gi-foo\nversion: 2.0.1\n", "gi-bar", std::nullopt,
-            "--package \"gi-bar\" disagrees with the name \"gi-foo\" in the package description " + file +
-                ": the generated modules name the package being built."},
-           {"name: gi-foo\nversion: 2.0.1\n", std::nullopt, "2.0",
-            "--package-version \"2.0\" disagrees with the version \"2.0.1\" in the package description " + file +
-                ": the generated modules name the package being built."},
-           {"version: 2.0.1\n", "gi-foo", std::nullopt, "The package description " + file + " has no name field."},
-           {"name: gi-foo\n", std::nullopt, "2.0.1", "The package description " + file + " has no version field."},
-           {"name: gi_foo\nversion: 1\n", std::nullopt, std::nullopt,
-            "The package description " + file +
-                " gives the name \"gi_foo\", which is not a package name (components of ASCII letters and digits "
-                "joined by \"-\", each holding a letter)."},
-           {"name: gi-foo\nversion: 2.0-rc\n", std::nullopt, std::nullopt,
-            "The package description " + file +
-                " gives the version \"2.0-rc\", which is not a package version (numbers of at most nine digits "
-                "joined by \".\", without leading zeros)."}}) {
-    const GenericPackageDescription description = parsePackageDescription("gi-foo.cabal", c.fields).value();
-    std::string result;
-    try {
-      BindingRequest request;
-      request.packageName = c.name;
-      request.packageVersion = c.version;
-      const BindingRequest r = withDescribedPackage(request, description);
-      result = *r.packageName + " " + *r.packageVersion;
-    } catch (const util::FatalError& e) {
-      result = e.text();
-    }
-    EXPECT_EQ(result, c.result) << c.fields;
-  }
-}
-
 TEST(InstalledGenerateBinding, WritesTheTreeAndTheConfigurationModule) {
   const fs::path dir = scratch("generate");
   const std::string ownFile = (dir / "own.overrides").string();
@@ -159,44 +116,6 @@ TEST(GenerateBinding, NothingIsWrittenWhenAnInheritedTextFails) {
                          {{"first", "namespace GModule\n"}, {"second", "nonsense\n"}}, (dir / "out").string()};
   EXPECT_TRUE(fatalText([&] { generateBinding(request); }).starts_with("Error when parsing overrides file \"second\":"));
   EXPECT_FALSE(fs::exists(dir / "out"));
-}
-
-TEST(InstalledConfigureBinding, ListsTheWrittenModulesWithoutOptimisation) {
-  const fs::path dir = scratch("configure");
-  setup_testing::copyDescription(dir);
-  setup_testing::InDirectory in(dir);
-  const BindingRequest request{"GModule", "2.0", "gi-gmodule", "2.0.0", false, std::nullopt, {}, "out"};
-  GenericPackageDescription description = readPackageDescription("gi-gmodule.cabal");
-  ConfigFlags flags;
-  flags.configOptimization = OptimisationLevel::MaximumOptimisation;
-  const LocalBuildInfo info = configureBinding(request, {description, HookedBuildInfo{}}, flags);
-
-  // The configuration module, then every module of the tree, as the dry run
-  // lists them.
-  const std::vector<std::string> modules{"GI.GModule.Config", "GI.GModule", "GI.GModule.Callbacks",
-                                         "GI.GModule.Enums", "GI.GModule.Flags", "GI.GModule.Structs",
-                                         "GI.GModule.Structs.Module"};
-  EXPECT_EQ(configureDryRun("GModule", "2.0", "gi-gmodule", "2.0.0", std::nullopt, {}).first, modules);
-  EXPECT_EQ(info.withOptimization, OptimisationLevel::NoOptimisation);
-  ASSERT_TRUE(info.localPkgDescr.condLibrary);
-  const Library& library = info.localPkgDescr.condLibrary->condTreeData;
-  EXPECT_EQ(library.exposedModules, modules);
-  EXPECT_EQ(library.libBuildInfo.autogenModules, modules);
-  // Nothing else of the description changes.
-  GenericPackageDescription rest = info.localPkgDescr;
-  rest.condLibrary->condTreeData.exposedModules = description.condLibrary->condTreeData.exposedModules;
-  rest.condLibrary->condTreeData.libBuildInfo.autogenModules =
-      description.condLibrary->condTreeData.libBuildInfo.autogenModules;
-  EXPECT_EQ(rest, description);
-  EXPECT_TRUE(fs::exists("out/GI/GModule/Config.hs"));
-
-  // Without a main library the run ends once the files are written.
-  fs::remove_all("out");
-  description.condLibrary.reset();
-  EXPECT_EQ(fatalText([&] { configureBinding(request, {description, HookedBuildInfo{}}, flags); }),
-            "The package description \"gi-gmodule.cabal\" has no main library to hold the modules.");
-  EXPECT_TRUE(fs::exists("out/GI/GModule/Config.hs"));
-  EXPECT_TRUE(fs::exists("out/GI/GModule.hs"));
 }
 
 TEST(InstalledConfigureDryRun, ModulesAndDependenciesWithoutWriting) {

@@ -9,7 +9,6 @@
 #include <map>
 #include <set>
 
-#include "setup/local_build_info.h"
 #include "setup_fixture.h"
 #include "util/files.h"
 #include "util/process.h"
@@ -32,7 +31,7 @@ util::ProcessResult corvane(const std::vector<std::string>& arguments) {
 
 fs::path scratch(const std::string& name) { return setup_testing::scratch("cli", name); }
 
-// The command run in `dir`, as a package's setup program runs.
+// The command run in `dir`.
 util::ProcessResult corvaneIn(const fs::path& dir, const std::vector<std::string>& arguments) {
   std::vector<std::string> all = {"-C", dir.string(), CORVANE_BINARY};
   all.insert(all.end(), arguments.begin(), arguments.end());
@@ -83,6 +82,54 @@ TEST(InstalledCommand, GenerateWritesWhatModulesLists) {
   std::vector<std::string> modules = {"modules", "GModule", "2.0"};
   modules.insert(modules.end(), options.begin(), options.end());
   EXPECT_EQ(corvane(modules).standardOutput, "GI.GModule.Config\nGI.GModule\nGI.GModule.Enums\nGI.GModule.Flags\n");
+}
+
+std::string netstring(const std::string& bytes) { return std::to_string(bytes.size()) + ":" + bytes + ","; }
+
+// What the setup program of a package hands the command and reads back:
+// tagged texts among the inherited files in command-line order, and the
+// lists it writes, each name followed by a NUL.
+TEST(InstalledCommand, TaggedTextsInAndListsOut) {
+  const fs::path dir = scratch("exchange");
+  const std::string first = (dir / "first.overrides").string(), last = (dir / "last.overrides").string();
+  const std::string tagged = (dir / "tagged").string();
+  util::utf8WriteFile(first, "namespace GModule\nignore ModuleFlags\n");
+  util::utf8WriteFile(tagged, netstring("tag \xC3\xA9") + netstring("namespace GModule\nignore ModuleError\n") +
+                                  netstring("second tag") + netstring("namespace GModule\n"));
+  util::utf8WriteFile(last, "namespace GModule\n");
+  const std::string moduleList = (dir / "modules").string(), dependencyList = (dir / "deps").string();
+  const util::ProcessResult modules =
+      corvane({"modules", "GModule", "2.0", "--inherit", first, "--inherit-tagged", tagged, "--inherit", last,
+               "--module-list", moduleList, "--dependency-list", dependencyList});
+  ASSERT_TRUE(modules.succeeded()) << modules.standardError;
+  EXPECT_EQ(modules.standardOutput, "");
+  const char names[] = "GI.GModule.Config\0GI.GModule\0GI.GModule.Callbacks\0GI.GModule.Structs\0"
+                       "GI.GModule.Structs.Module\0";
+  const std::string listed(names, sizeof names - 1);
+  EXPECT_EQ(util::readFileBytes(moduleList), listed);
+  // GModule's modules import no other namespace's; Gio's import those of
+  // GLib and GObject.
+  EXPECT_EQ(util::readFileBytes(dependencyList), "");
+  ASSERT_TRUE(corvane({"modules", "Gio", "2.0", "--dependency-list", dependencyList}).succeeded());
+  EXPECT_EQ(util::readFileBytes(dependencyList), std::string("GLib\0GObject\0", 13));
+
+  const util::ProcessResult generate = corvane({"generate", "GModule", "2.0", "-o", (dir / "out").string(),
+                                                "--inherit", first, "--inherit-tagged", tagged, "--module-list",
+                                                (dir / "written").string()});
+  ASSERT_TRUE(generate.succeeded()) << generate.standardError;
+  EXPECT_EQ(util::readFileBytes((dir / "written").string()), listed);
+
+  // A text that does not parse is named by its tag; the files after it are
+  // not read.
+  util::utf8WriteFile(tagged, netstring("tag \xC3\xA9") + netstring("ignore X\n"));
+  const util::ProcessResult bad = corvane(
+      {"modules", "GModule", "2.0", "--inherit-tagged", tagged, "--inherit", "/nonexistent/x.overrides"});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(bad.standardError.substr(0, 38), "corvane: cannot open /nonexistent/x.ov");
+  const util::ProcessResult badFirst = corvane({"modules", "GModule", "2.0", "--inherit-tagged", tagged});
+  EXPECT_EQ(badFirst.exitCode, 1);
+  EXPECT_EQ(badFirst.standardError,
+            "Error when parsing overrides file \"tag \xC3\xA9\":'ignore' requires a namespace to be defined first.\n");
 }
 
 // -v names each GIR file read and each module written with its file, the
@@ -146,12 +193,10 @@ TEST(Command, FatalErrorsExitWithOneAndCommandLineMistakesWithTwo) {
 // anything is read or written.
 TEST(Command, CommandLineMistakesEndWithOneLineAndTheUsage) {
   const fs::path dir = scratch("mistakes");
-  setup_testing::copyDescription(dir);
   util::utf8WriteFile((dir / "a.overrides").string(), "namespace GModule\n");
   const auto before = snapshot(dir);
   const std::string usage = corvane({"--help"}).standardOutput;
   const std::string twice = " (a package has one overrides file of its own; --inherit is the one to repeat)";
-  const std::string compat = "corvane compat: expected PACKAGE and the names of the modules to re-export";
   struct Case {
     std::vector<std::string> args;
     std::string line;
@@ -159,16 +204,26 @@ TEST(Command, CommandLineMistakesEndWithOneLineAndTheUsage) {
   for (const Case& c : std::vector<Case>{
            {{"modules", "GModule", "2.0", "--overrides", "a.overrides", "--overrides", "a.overrides"},
             "corvane modules: option --overrides given twice" + twice},
-           {{"setup", "GModule", "2.0", "--overrides=a.overrides", "--overrides=b", "--", "configure"},
-            "corvane setup: option --overrides given twice" + twice},
+           {{"modules", "GModule", "2.0", "--overrides=a.overrides", "--overrides=b"},
+            "corvane modules: option --overrides given twice" + twice},
            {{"generate", "GModule", "2.0", "-o", "out", "--output=out"}, "corvane generate: option --output given twice"},
            {{"modules", "GModule", "2.0", "--package=gi-a", "--package", "gi-a"},
             "corvane modules: option --package given twice"},
-           {{"setup", "GModule", "2.0", "--package-version", "1", "--package-version=1", "--", "configure"},
-            "corvane setup: option --package-version given twice"},
-           {{"compat", "gi-x", "--", "configure"}, compat},
-           {{"compat", "gi-x"}, compat},
-           {{"compat", "--", "configure"}, compat},
+           {{"generate", "GModule", "2.0", "--package-version", "1", "--package-version=1"},
+            "corvane generate: option --package-version given twice"},
+           {{"modules", "GModule", "2.0", "--module-list=a", "--module-list", "b"},
+            "corvane modules: option --module-list given twice"},
+           // No file has the empty name, which a failed open would not show.
+           {{"modules", "GModule", "2.0", "--inherit="},
+            "corvane modules: option --inherit needs a file name, not the empty text \"\""},
+           {{"generate", "GModule", "2.0", "--overrides", ""},
+            "corvane generate: option --overrides needs a file name, not the empty text \"\""},
+           {{"modules", "GModule", "2.0", "--inherit-tagged="},
+            "corvane modules: option --inherit-tagged needs a file name, not the empty text \"\""},
+           {{"generate", "GModule", "2.0", "--dependency-list", "deps"},
+            "corvane generate: unknown option \"--dependency-list\""},
+           {{"setup", "GModule", "2.0", "--", "configure"}, "corvane: unknown command \"setup\""},
+           {{"compat", "gi-x", "Foo", "--", "configure"}, "corvane: unknown command \"compat\""},
            // The value after "=" is checked as the next word would be.
            {{"modules", "GModule", "2.0", "--package=gi-4"},
             "corvane modules: --package \"gi-4\" is not a package name (components of ASCII letters and digits "
@@ -191,7 +246,6 @@ TEST(Command, CommandLineMistakesEndWithOneLineAndTheUsage) {
 // before anything is written.
 TEST(Command, PackageNamesAndVersionsAreCheckedBeforeAnythingIsWritten) {
   const fs::path dir = scratch("package-text");
-  setup_testing::copyDescription(dir);
   const auto before = snapshot(dir);
   const std::string out = (dir / "out").string();
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -207,9 +261,7 @@ TEST(Command, PackageNamesAndVersionsAreCheckedBeforeAnythingIsWritten) {
            {"generate", "GModule", "2.0", "-o", out, "--package-version", "2.0-rc"},
            {"modules", "GModule", "2.0", "--package-version", "1..2"},
            {"generate", "GModule", "2.0x", "-o", out},
-           {"setup", "GModule", "2.0", "--package", "gi-gm\n", "--", "configure"},
-           {"compat", "gi\"x", "Foo", "--", "configure"},
-           {"compat", "p/*q", "Foo", "--", "configure"}}) {
+           {"generate", "GModule", "2.0", "-o", out, "--package", "gi-gm\n"}}) {
     const util::ProcessResult r = corvaneIn(dir, args);
     EXPECT_EQ(r.exitCode, 2) << args.back();
     EXPECT_NE(r.standardError.find("Usage: corvane"), std::string::npos) << r.standardError;
@@ -289,154 +341,6 @@ TEST(Command, ManyJobsUnderAnAddressSpaceLimitGiveTheSameOutput) {
   EXPECT_EQ(many.exitCode, 0) << many.standardError;
   EXPECT_EQ(many.standardOutput, one.standardOutput);
 #endif
-}
-
-TEST(InstalledCommand, SetupConfiguresTheBindingPackage) {
-  const fs::path dir = scratch("setup");
-  setup_testing::copyDescription(dir);
-  const std::string description = util::readFileBytes((dir / "gi-gmodule.cabal").string());
-  const std::string overrides = (dir / "gmodule.overrides").string();
-  util::utf8WriteFile(overrides, "namespace GModule\nignore Module.open\n");
-  const std::vector<std::string> options = {"GModule", "2.0", "--package", "gi-gmodule", "--package-version",
-                                            "2.0.0", "--overrides", overrides};
-  std::vector<std::string> configure = {"setup"};
-  configure.insert(configure.end(), options.begin(), options.end());
-  configure.insert(configure.end(), {"--", "configure", "-O2"});
-
-  const util::ProcessResult r = corvaneIn(dir, configure);
-  ASSERT_TRUE(r.succeeded()) << r.standardError;
-  EXPECT_TRUE(fs::exists(dir / "GI/GModule.hs"));
-  EXPECT_TRUE(fs::exists(dir / "GI/GModule/Config.hs"));
-  EXPECT_EQ(util::readFileBytes((dir / "gi-gmodule.cabal").string()), description);
-  const std::string config = util::readFileBytes((dir / "dist/setup-config").string());
-  EXPECT_NE(config.find("optimisation: NoOptimisation\n"), std::string::npos);
-
-  std::vector<std::string> list = {"modules"};
-  list.insert(list.end(), options.begin(), options.end());
-  const std::vector<std::string> modules = lines(corvane(list).standardOutput);
-  const setup::LocalBuildInfo info = setup::readSetupConfig((dir / "dist").string());
-  const setup::Library& lib = info.localPkgDescr.condLibrary->condTreeData;
-  EXPECT_EQ(lib.exposedModules, modules);
-  EXPECT_EQ(lib.libBuildInfo.autogenModules, modules);
-  EXPECT_EQ(modules.front(), "GI.GModule.Config");
-
-  // A second run writes the same files; build finds every module's source.
-  const auto first = snapshot(dir);
-  ASSERT_TRUE(corvaneIn(dir, configure).succeeded());
-  EXPECT_EQ(snapshot(dir), first);
-  configure.resize(configure.size() - 2);
-  configure.push_back("build");
-  const util::ProcessResult build = corvaneIn(dir, configure);
-  EXPECT_TRUE(build.succeeded()) << build.standardError;
-  EXPECT_NE(build.standardOutput.find("compiles nothing"), std::string::npos);
-}
-
-// The setup programs' help says what configure does with the level: it
-// switches optimisation off whatever the level.
-TEST(Command, SetupHelpSaysThatOptimisationIsOff) {
-  const std::string levels =
-      "  -O0, -O1, -O2      configure: accepted but not used: the package is\n"
-      "                     configured without optimisation, whatever the level\n";
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"setup", "GModule", "2.0", "--", "--help"}, {"compat", "gi-x", "Foo", "--", "configure", "--help"}}) {
-    const util::ProcessResult r = corvane(args);
-    EXPECT_TRUE(r.succeeded()) << r.standardError;
-    EXPECT_TRUE(r.standardOutput.starts_with("Usage: setup COMMAND [OPTIONS]\n")) << r.standardOutput;
-    EXPECT_NE(r.standardOutput.find("\nOptions:\n" + levels + "  --builddir=DIR "), std::string::npos)
-        << r.standardOutput;
-  }
-}
-
-// Generated text names the package being built: where no option gives them,
-// its name and version are those of the package's .cabal file, and an option
-// that differs from them is an error, before anything is written.
-TEST(InstalledCommand, SetupTakesThePackageFromTheDescription) {
-  const fs::path dir = scratch("setup-described");
-  util::utf8WriteFile((dir / "gi-foo.cabal").string(),
-                      "cabal-version: 2.2\nname: gi-foo\nversion: 2.0.1\nbuild-type: Custom\n\nlibrary\n"
-                      "  build-depends: base\n");
-  const auto before = snapshot(dir);
-  for (const auto& [option, text] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"--package", "gi-gmodule"}, "--package \"gi-gmodule\" disagrees with the name \"gi-foo\""},
-           {{"--package-version=2.0"}, "--package-version \"2.0\" disagrees with the version \"2.0.1\""}}) {
-    std::vector<std::string> args = {"setup", "GModule", "2.0"};
-    args.insert(args.end(), option.begin(), option.end());
-    args.insert(args.end(), {"--", "configure"});
-    const util::ProcessResult r = corvaneIn(dir, args);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.standardError, text + " in the package description \"gi-foo.cabal\": the generated modules name the "
-                                      "package being built.\n");
-  }
-  EXPECT_EQ(snapshot(dir), before);
-
-  for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
-           {}, {"--package", "gi-foo", "--package-version", "2.0.1"}}) {
-    std::vector<std::string> args = {"setup", "GModule", "2.0"};
-    args.insert(args.end(), options.begin(), options.end());
-    args.insert(args.end(), {"--", "configure"});
-    const util::ProcessResult r = corvaneIn(dir, args);
-    ASSERT_TRUE(r.succeeded()) << r.standardError;
-    const std::string module = util::readFileBytes((dir / "GI/GModule/Structs/Module.hs").string());
-    EXPECT_NE(module.find("/package/gi-foo-2.0.1/docs/"), std::string::npos);
-    EXPECT_EQ(module.find("gi-gmodule"), std::string::npos);
-  }
-}
-
-TEST(Command, SetupStopsAtAnInheritedFileThatDoesNotParse) {
-  const fs::path dir = scratch("setup-bad");
-  setup_testing::copyDescription(dir);
-  const std::string inherited = (dir / "base.overrides").string();
-  util::utf8WriteFile(inherited, "ignore X\n");
-  const auto before = snapshot(dir);
-  const util::ProcessResult r =
-      corvaneIn(dir, {"setup", "GModule", "2.0", "--inherit", inherited, "--", "configure"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.standardError, "Error when parsing overrides file \"" + inherited +
-                                 "\":'ignore' requires a namespace to be defined first.\n");
-  EXPECT_EQ(snapshot(dir), before);
-
-  const util::ProcessResult none = corvaneIn(dir, {"setup", "GModule", "2.0"});
-  EXPECT_EQ(none.exitCode, 1);
-  EXPECT_EQ(none.standardError, "No command given (try --help).\n");
-  EXPECT_EQ(snapshot(dir), before);
-}
-
-TEST(Command, CompatWritesReexportModules) {
-  const fs::path dir = scratch("compat");
-  setup_testing::copyDescription(dir);
-  const util::ProcessResult r = corvaneIn(dir, {"compat", "newpkg", "Data.Foo.Bar", "Foo", "--", "configure"});
-  ASSERT_TRUE(r.succeeded()) << r.standardError;
-  const std::vector<std::string> bar = lines(util::utf8ReadFile((dir / "Data/Foo/Bar.hs").string()));
-  ASSERT_EQ(bar.size(), 10u);
-  EXPECT_TRUE(bar[1].ends_with("the "));
-  EXPECT_EQ(bar[9], "import \"newpkg\" Data.Foo.Bar as X");
-  EXPECT_TRUE(fs::exists(dir / "Foo.hs"));
-  const setup::LocalBuildInfo info = setup::readSetupConfig((dir / "dist").string());
-  const setup::Library& lib = info.localPkgDescr.condLibrary->condTreeData;
-  const std::vector<std::string> modules{"Data.Foo.Bar", "Foo"};
-  EXPECT_EQ(lib.exposedModules, modules);
-  EXPECT_EQ(lib.libBuildInfo.autogenModules, modules);
-
-  const fs::path bad = scratch("compat-bad");
-  setup_testing::copyDescription(bad);
-  const util::ProcessResult escape = corvaneIn(bad, {"compat", "newpkg", "Foo", "Data../x", "--", "configure"});
-  EXPECT_EQ(escape.exitCode, 1);
-  EXPECT_EQ(escape.standardError, "The module name \"Data../x\" cannot name a file under the current directory.\n");
-  EXPECT_EQ(snapshot(bad).size(), 1u);
-
-  // It would be listed twice among the library's modules.
-  const util::ProcessResult twice = corvaneIn(bad, {"compat", "newpkg", "Foo", "Bar", "Foo", "--", "configure"});
-  EXPECT_EQ(twice.exitCode, 1);
-  EXPECT_EQ(twice.standardError, "The module name \"Foo\" is given twice.\n");
-  EXPECT_EQ(snapshot(bad).size(), 1u);
-
-  // PACKAGE names the package that holds the modules, not this one.
-  const util::ProcessResult itself = corvaneIn(bad, {"compat", "gi-gmodule", "Foo", "--", "configure"});
-  EXPECT_EQ(itself.exitCode, 1);
-  EXPECT_EQ(itself.standardError,
-            "The package \"gi-gmodule\" is the one being configured (the name in \"gi-gmodule.cabal\"): a "
-            "compatibility package re-exports the modules of another package.\n");
-  EXPECT_EQ(snapshot(bad).size(), 1u);
 }
 
 // The command on the fixture namespaces: their GIR files and typelibs are
@@ -645,8 +549,7 @@ TEST(Command, LicensePrintsTheText) {
   EXPECT_EQ(bare.size(), 25125u - 6 * 7);
   EXPECT_EQ(licenseDigest(""), "f25f6b756ff1409c821cf18527fe74f96e3eda48180d606c60706799e7645673");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"license"}, {"license", "a", "b"}, {"license", "--x"}, {"compat"}, {"compat", "p", "-v", "--", "build"},
-           {"setup", "GModule", "--", "configure"}}) {
+           {"license"}, {"license", "a", "b"}, {"license", "--x"}}) {
     const util::ProcessResult r = corvane(args);
     EXPECT_EQ(r.exitCode, 2) << args.size();
     EXPECT_NE(r.standardError.find("Usage: corvane"), std::string::npos);

@@ -1,0 +1,73 @@
+{-# LANGUAGE OverloadedStrings #-}
+-- | The modules of a compatibility package: each re-exports the module of
+-- the same name from the package that now holds it.
+module Corvane.CabalHooks.Compat
+  ( genCompatModule
+  , writeCompatModules
+  ) where
+
+import Control.Monad (forM_, unless, when)
+import qualified Data.ByteString as B
+import Data.Char (isAsciiLower, isAsciiUpper, isDigit)
+import Data.List (nub, (\\))
+import Data.Text (Text)
+import qualified Data.Text as T
+import Data.Text.Encoding (encodeUtf8)
+import Distribution.PackageDescription (GenericPackageDescription)
+import System.Directory (createDirectoryIfMissing)
+import System.FilePath (joinPath, takeDirectory, (<.>))
+
+import Corvane.CabalHooks.Command (failWith)
+import Corvane.CabalHooks.Package (packageName)
+
+-- | The re-export module of a module of the package: ten lines, each ended
+-- by a line feed, linking to the package's page on the package index.
+genCompatModule :: Text -- ^ the package that holds the module
+                -> Text -- ^ the module's name
+                -> Text
+genCompatModule target name = T.unlines
+  [ "{-# LANGUAGE PackageImports #-}"
+  , "{- | This is a backwards-compatibility module re-exporting the contents of the "
+  , name <> " module in the " <> link <> " package."
+  , ""
+  , "The link below will take you to the relevant entry in the " <> link <> " documentation."
+  , "-}"
+  , "module " <> name <> " ("
+  , "  module X) where"
+  , ""
+  , "import \"" <> target <> "\" " <> name <> " as X"
+  ]
+  where
+    link = "[" <> target <> "](https://hackage.haskell.org/package/" <> target <> ")"
+
+-- | Writes the re-export module of every name, as UTF-8, under the current
+-- directory. Every name is checked before the first file is written: a name
+-- that is not a Haskell module name in ASCII (so that it names a file under
+-- the current directory, whatever the tools), the name Setup (whose file is
+-- the package's setup program), a name given twice (it would be listed twice
+-- among the library's modules) and a target that is the package being
+-- configured (each module would import itself) end the run.
+writeCompatModules :: Text -> [Text] -> GenericPackageDescription -> IO ()
+writeCompatModules target names gpd = do
+  when (target == packageName gpd) $ refuse $
+    "The package " ++ show target ++ " is the one being configured: a compatibility package re-exports "
+      ++ "the modules of another package."
+  forM_ names $ \name -> do
+    unless (all isComponent (T.splitOn "." name)) $ refuse $
+      "The module name " ++ show name ++ " is not a Haskell module name (dot-separated components of "
+        ++ "ASCII letters, digits, underscores and apostrophes, each starting with an upper-case letter)."
+    when (name == "Setup") $ refuse
+      "The module name \"Setup\" would write Setup.hs, the place of the package's setup program."
+  case names \\ nub names of
+    twice : _ -> refuse $ "The module name " ++ show twice ++ " is given twice."
+    [] -> return ()
+  forM_ names $ \name -> do
+    let file = joinPath (map T.unpack (T.splitOn "." name)) <.> "hs"
+    createDirectoryIfMissing True (takeDirectory file)
+    B.writeFile file (encodeUtf8 (genCompatModule target name))
+  where
+    refuse = failWith
+    isComponent c = case T.uncons c of
+      Just (first, rest) -> isAsciiUpper first && T.all isRest rest
+      Nothing -> False
+    isRest x = isAsciiUpper x || isAsciiLower x || isDigit x || x == '_' || x == '\''
