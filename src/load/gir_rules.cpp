@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "gir/gir_xml.h"
 #include "util/errors.h"
@@ -36,15 +37,19 @@ auto withUtf8Ctype(F&& f) {
 
 class CompiledRegex {
  public:
-  explicit CompiledRegex(const std::string& pattern) {
-    if (pattern.find('\0') != std::string::npos)
-      util::fatal("Regular expression contains a NUL character: " + util::tshow(pattern));
+  explicit CompiledRegex(const GIRRegex& regex) {
+    const std::string& pattern = regex.pattern;
+    // The rules are applied long after the files are read: the text names
+    // the file the rule is in.
+    const std::string which = "The regular expression " + util::tshow(pattern) + " of a GIR rule" +
+                              (regex.file.empty() ? "" : " in the overrides file " + util::quoteString(regex.file));
+    if (pattern.find('\0') != std::string::npos) util::fatal(which + " contains a NUL character.");
     const int rc = withUtf8Ctype([&] { return regcomp(&re_, pattern.c_str(), REG_EXTENDED | REG_NOSUB); });
     if (rc != 0) {
       char buffer[512];
       regerror(rc, &re_, buffer, sizeof buffer);
       regfree(&re_);
-      util::fatal(buffer);
+      util::fatal(which + " does not compile: " + buffer);
     }
   }
   CompiledRegex(const CompiledRegex&) = delete;
@@ -68,10 +73,10 @@ class Matcher {
  public:
   bool matches(const GIRNameTag& tag, const std::string& value) {
     if (const auto* plain = std::get_if<GIRPlainName>(&tag)) return plain->name == value;
-    const std::string& pattern = std::get<GIRRegex>(tag).pattern;
-    auto it = compiled_.find(pattern);
+    const GIRRegex& regex = std::get<GIRRegex>(tag);
+    auto it = compiled_.find(regex.pattern);
     if (it == compiled_.end())
-      it = compiled_.emplace(pattern, std::make_unique<CompiledRegex>(pattern)).first;
+      it = compiled_.emplace(regex.pattern, std::make_unique<CompiledRegex>(regex)).first;
     return it->second->matches(value);
   }
 
@@ -167,7 +172,21 @@ std::optional<Node> applyAll(const std::vector<GIRRule>& rules, const Node& node
   return current;
 }
 
+GIRPath& pathOf(GIRRule& rule) { return const_cast<GIRPath&>(pathOf(std::as_const(rule))); }
+
 }  // namespace
+
+void setRegexFile(std::vector<GIRRule>& rules, const std::string& file) {
+  const auto set = [&](GIRNameTag& tag) {
+    if (auto* regex = std::get_if<GIRRegex>(&tag); regex && regex->file.empty()) regex->file = file;
+  };
+  for (GIRRule& rule : rules) {
+    for (GIRNodeSpec& spec : pathOf(rule)) {
+      if (auto* named = std::get_if<GIRNamed>(&spec)) set(named->tag);
+      if (auto* typed = std::get_if<GIRTypedName>(&spec)) set(typed->tag);
+    }
+  }
+}
 
 std::optional<Node> applyGIRRules(const std::vector<GIRRule>& rules, const Node& node) {
   Matcher matcher;

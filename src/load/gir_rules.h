@@ -23,6 +23,9 @@ struct GIRPlainName {
 };
 struct GIRRegex {
   std::string pattern;  // POSIX extended regular expression, matched anywhere
+  // The overrides file that the rule comes from, for the message of a pattern
+  // that does not compile; empty when unknown. Not part of the textual form.
+  std::string file = {};
   bool operator==(const GIRRegex&) const = default;
   std::strong_ordering operator<=>(const GIRRegex&) const = default;
 };
@@ -75,10 +78,15 @@ struct GIRDeleteNode {
 };
 using GIRRule = std::variant<GIRSetAttr, GIRDeleteAttr, GIRAddNode, GIRDeleteNode>;
 
+// Gives the regular expressions of the rules that name no file yet the file
+// `file`: a text's own rules, after those of the files it includes.
+void setRegexFile(std::vector<GIRRule>& rules, const std::string& file);
+
 // Applies the rules, in order, to one node: the edited node, or nothing when
 // a rule deleted it. Subtrees that no rule changes are shared with the input.
-// A regular expression that does not compile ends the run with the engine's
-// error text, when it is first tested against a "name" attribute.
+// A regular expression that does not compile ends the run, when it is first
+// tested against a "name" attribute, with a text naming the pattern, its
+// overrides file when known, and the engine's error text.
 std::optional<gir::Node> applyGIRRules(const std::vector<GIRRule>& rules, const gir::Node& node);
 
 // Applies the rules to every child of the root, each child on its own; the

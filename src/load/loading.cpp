@@ -158,7 +158,10 @@ class Loader {
 
   void require(size_t i) {
     const GIRNamespace& ns = namespaces_[i].ns;
-    Typelib typelib = girRequire(ns.nsName, ns.nsVersion);
+    std::vector<std::pair<std::string, std::string>> others;
+    for (size_t j = 0; j < namespaces_.size(); ++j)
+      if (j != i) others.emplace_back(namespaces_[j].ns.nsName, namespaces_[j].ns.nsVersion);
+    Typelib typelib = girRequire(ns.nsName, ns.nsVersion, others);
     typelibs_.insert_or_assign(ns.nsName, std::move(typelib));
   }
 

@@ -664,14 +664,23 @@ void girCheckTypelibFile(const std::string& namespace_, const std::string& versi
   }
 }
 
-Typelib girRequire(const std::string& namespace_, const std::string& version) {
+Typelib girRequire(const std::string& namespace_, const std::string& version,
+                   const std::vector<std::pair<std::string, std::string>>& dependencies) {
   girCheckTypelibFile(namespace_, version);
   GError* error = nullptr;
   GITypelib* typelib =
       g_irepository_require(nullptr, namespace_.c_str(), version.c_str(), static_cast<GIRepositoryLoadFlags>(0), &error);
   if (error) {
+    // The typelib not found may be a dependency's, mapped along with this
+    // one; a registered namespace's was mapped before.
+    const auto outOfAddressSpace = [](const std::string& n, const std::string& v) {
+      return !g_irepository_is_registered(nullptr, n.c_str(), nullptr) &&
+             typelibOutOfAddressSpace(typelibCandidates(n, v));
+    };
     const bool notFound = error->domain == G_IREPOSITORY_ERROR && error->code == G_IREPOSITORY_ERROR_TYPELIB_NOT_FOUND;
-    if (notFound && typelibOutOfAddressSpace(typelibCandidates(namespace_, version))) {
+    if (notFound && (outOfAddressSpace(namespace_, version) ||
+                     std::any_of(dependencies.begin(), dependencies.end(),
+                                 [&](const auto& d) { return outOfAddressSpace(d.first, d.second); }))) {
       g_error_free(error);
       throw std::bad_alloc();
     }

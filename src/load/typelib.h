@@ -61,10 +61,14 @@ void girCheckTypelibFile(const std::string& namespace_, const std::string& versi
 // Loads the typelib of the namespace and version, and opens the shared
 // libraries that it names. Ends the run when the typelib cannot be loaded or
 // a library cannot be opened (with the loader's reason, or std::bad_alloc
-// when mapping the namespace's typelib or a library exceeds a limit on the
-// address space); a typelib or library file that is not a regular file is
-// refused before anything opens it.
-Typelib girRequire(const std::string& namespace_, const std::string& version);
+// when mapping a typelib or a library exceeds a limit on the address space);
+// a typelib or library file that is not a regular file is refused before
+// anything opens it. The repository maps the typelibs of the namespace's
+// dependencies along with its own and reports one that it cannot map as not
+// found: `dependencies` (namespace, version) are those whose typelibs are
+// checked for want of address space too.
+Typelib girRequire(const std::string& namespace_, const std::string& version,
+                   const std::vector<std::pair<std::string, std::string>>& dependencies = {});
 
 // Whether the C symbol is found through the typelib's shared libraries.
 bool girIsSymbolResolvable(const Typelib& typelib, const std::string& symbol);

@@ -9,6 +9,7 @@
 
 #include "overrides/reader.h"
 #include "util/files.h"
+#include "util/show.h"
 
 namespace corvane::overrides {
 
@@ -46,16 +47,20 @@ ParseResult parseInclude(std::string_view pathText, const ParserState& state, In
       return yield(known->second.overrides, state);
     }
   }
-  const std::string text = util::utf8ReadFile(path);
-  if (!examined) throw std::system_error(statError, std::generic_category(), path);
+  const std::string includer = chain.names.empty() ? "" : chain.names.back();
+  const std::string from = includer.empty() ? "" : " (included from " + util::quoteString(includer) + ")";
+  const std::string text = util::utf8ReadFile(path, from);
+  if (!examined) throw std::system_error(statError, std::generic_category(), "cannot examine " + path + from);
 
   chain.files.push_back(identity);
+  chain.names.push_back(path);
   const size_t deepestAbove = chain.deepest;
   chain.deepest = chain.files.size();
   util::Result<load::Overrides> included = parseOverridesIn(text, chain);
   const size_t height = chain.deepest - chain.files.size();
   chain.deepest = std::max(deepestAbove, chain.deepest);
   chain.files.pop_back();
+  chain.names.pop_back();
 
   if (!included) {
     if (chain.tooMany) return failWith(included.error());
@@ -64,8 +69,10 @@ ParseResult parseInclude(std::string_view pathText, const ParserState& state, In
     if (chain.tooDeep && depth == kNamedLevels) return failWith("...: " + included.error());
     return failWith("Error when parsing included '" + path + "': " + included.error());
   }
-  chain.parsed.insert_or_assign(identity, IncludeChain::Parsed{included.value(), height});
-  return yield(std::move(included).value(), state);
+  load::Overrides overrides = std::move(included).value();
+  load::setRegexFile(overrides.girFixups, path);
+  chain.parsed.insert_or_assign(identity, IncludeChain::Parsed{overrides, height});
+  return yield(std::move(overrides), state);
 }
 
 }  // namespace corvane::overrides

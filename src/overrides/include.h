@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <utility>
@@ -34,6 +35,10 @@ struct IncludeChain {
   // itself (directly or through others) ends the parse with an error text
   // instead of recursing without end.
   std::vector<FileIdentity> files;
+  // The name of the text parsed (empty when it has none), then the path of
+  // each file in `files`: the last names the file whose include lines are
+  // read, for the message of one that cannot be read.
+  std::vector<std::string> names;
   // Whether the text may reach outside itself. When not, an include line and
   // a pkg-config condition fail with an error text, and no file is read and
   // no program started.
@@ -68,7 +73,9 @@ struct IncludeChain {
 // `path` is used unchanged, relative to the working directory. Refused with
 // an error text when the chain allows nothing external. A file that cannot
 // be read raises std::system_error; one that is not a regular file (a FIFO, a
-// device) or is not valid UTF-8 ends the run.
+// device) or is not valid UTF-8 ends the run. Each of these messages names
+// the file of the include line when the chain knows it. The regular
+// expressions of the included file's rules name that file.
 // Errors of the included text come back as "Error when parsing included
 // '<path>': <error>". Includes nested more than kMaxIncludeDepth files deep
 // fail with an error text that names the first three files of the chain and

@@ -112,9 +112,14 @@ util::Result<load::Overrides> parseOverridesIn(std::string_view text, IncludeCha
   return result;
 }
 
-util::Result<load::Overrides> parseOverrides(std::string_view text) {
+util::Result<load::Overrides> parseOverrides(std::string_view text, const std::string& name) {
   IncludeChain chain;
-  return parseOverridesIn(text, chain);
+  chain.names.push_back(name);
+  util::Result<load::Overrides> result = parseOverridesIn(text, chain);
+  if (!result || name.empty()) return result;
+  load::Overrides overrides = std::move(result).value();
+  load::setRegexFile(overrides.girFixups, name);
+  return overrides;
 }
 
 util::Result<load::Overrides> parseOverridesSelfContained(std::string_view text) {

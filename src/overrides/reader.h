@@ -19,7 +19,9 @@ namespace corvane::overrides {
 // Parses a whole text from emptyParserState. Included files that cannot be
 // read and a pkg-config that cannot be started raise std::system_error. A
 // parse that would merge more than kMaxMergedDirectives directives fails.
-util::Result<load::Overrides> parseOverrides(std::string_view text);
+// `name`, the text's overrides file when given, is named by the messages of
+// its include lines and of its rules' regular expressions.
+util::Result<load::Overrides> parseOverrides(std::string_view text, const std::string& name = "");
 
 // The same for a text read on its own, as a fuzzer feeds it: an include line
 // or a pkg-config condition fails with an error text, and nothing outside the

@@ -29,7 +29,7 @@ std::vector<load::Overrides> parseTaggedOverrides(const std::vector<TaggedOverri
   std::vector<load::Overrides> parsed;
   parsed.reserve(tagged.size());
   for (const TaggedOverride& t : tagged) {
-    util::Result<load::Overrides> result = overrides::parseOverrides(t.overrideText);
+    util::Result<load::Overrides> result = overrides::parseOverrides(t.overrideText, t.overrideTag);
     if (!result) util::fatal("Error when parsing overrides file \"" + t.overrideTag + "\":" + result.error());
     parsed.push_back(std::move(result).value());
   }

@@ -22,19 +22,19 @@ namespace {
 
 }  // namespace
 
-std::string readFileBytes(const std::string& path) {
+std::string readFileBytes(const std::string& path, const std::string& context) {
   // Opened without blocking, so that a FIFO without a writer is refused below
   // instead of stopping the run here.
   const Fd f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!f.valid()) ioError("cannot open", path);
+  if (!f.valid()) ioError("cannot open", path + context);
   struct stat st;
-  if (::fstat(f.get(), &st) != 0) ioError("cannot stat", path);
+  if (::fstat(f.get(), &st) != 0) ioError("cannot stat", path + context);
   if (S_ISDIR(st.st_mode)) {
     errno = EISDIR;
-    ioError("cannot read", path);
+    ioError("cannot read", path + context);
   }
   // A FIFO, socket or device would block or never end (/dev/zero).
-  if (!S_ISREG(st.st_mode)) fatal("Input file " + quoteString(path) + " is not a regular file.");
+  if (!S_ISREG(st.st_mode)) fatal("Input file " + quoteString(path) + context + " is not a regular file.");
   // Read straight into the result, not through a buffer on the stack (which
   // callers deep in a recursion could not afford): room for the size stat
   // gave and one byte more, so that a file that does not grow is read without
@@ -46,7 +46,7 @@ std::string readFileBytes(const std::string& path) {
     const ssize_t n = ::read(f.get(), bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ioError("cannot read", path);
+      ioError("cannot read", path + context);
     }
     if (n == 0) break;
     used += static_cast<size_t>(n);
@@ -61,10 +61,10 @@ FileKind fileKind(const std::string& path) {
   return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
-std::string utf8ReadFile(const std::string& path) {
-  std::string bytes = readFileBytes(path);
+std::string utf8ReadFile(const std::string& path, const std::string& context) {
+  std::string bytes = readFileBytes(path, context);
   if (const auto err = validateUtf8(bytes)) {
-    terror("Input file " + quoteString(path) + " seems not to be valid UTF-8. Error was:\n" +
+    terror("Input file " + quoteString(path) + context + " seems not to be valid UTF-8. Error was:\n" +
            err->message);
   }
   return bytes;

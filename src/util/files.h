@@ -8,8 +8,9 @@ namespace corvane::util {
 
 // The file's content (read as readFileBytes reads it); invalid UTF-8 ends the
 // run through terror. A file that cannot be read raises std::system_error
-// naming the path.
-std::string utf8ReadFile(const std::string& path);
+// naming the path. `context`, when given, follows the path in every message
+// (" (included from ...)").
+std::string utf8ReadFile(const std::string& path, const std::string& context = "");
 
 // Replaces the file's content with the text's bytes; std::system_error on
 // failure.
@@ -17,8 +18,8 @@ void utf8WriteFile(const std::string& path, std::string_view text);
 
 // The raw bytes of a file; std::system_error on failure. Only regular files
 // are read: any other kind but a directory (a FIFO, a device) ends the run
-// with a fatal error naming the path.
-std::string readFileBytes(const std::string& path);
+// with a fatal error naming the path, followed by `context`.
+std::string readFileBytes(const std::string& path, const std::string& context = "");
 
 // What is at a path, by stat() (following symbolic links), without opening
 // it: opening a FIFO waits for a writer. A path that cannot be examined is

@@ -113,17 +113,33 @@ TEST(GIRRules, SingleNodeFormReportsDeletion) {
   EXPECT_TRUE(applyGIRRules({GIRDeleteNode{{named("y")}}}, d.root->nodes[0]));
 }
 
+// The text of the fatal error that applying the rules raises.
+std::string failure(const std::vector<GIRRule>& rules, const std::string& input) {
+  try {
+    applyGIRRules(rules, parse(input));
+  } catch (const corvane::util::FatalError& e) {
+    return e.text();
+  }
+  ADD_FAILURE() << "expected a fatal error";
+  return "";
+}
+
 TEST(GIRRules, BadPatternFailsOnlyWhenTested) {
   const std::vector<GIRRule> rules{setAttr({type("ns"), regex("(")}, "a", "1"), setAttr({type("ns")}, "b", "2")};
   // No element with a "name" reaches the pattern's step: the other rule applies.
   const Document out = applyGIRRules(rules, parse("<ns><f/></ns><x name='n'/>"));
   EXPECT_EQ(*out.root, *parse("<ns b='2'><f/></ns><x name='n'/>").root);
-  try {
-    applyGIRRules(rules, parse("<ns><f name='n'/></ns>"));
-    FAIL() << "expected a fatal error";
-  } catch (const corvane::util::FatalError& e) {
-    EXPECT_FALSE(e.text().empty());
-  }
+  // The engine's reason follows the pattern and, when known, its file.
+  EXPECT_TRUE(failure(rules, "<ns><f name='n'/></ns>")
+                  .starts_with("The regular expression \"(\" of a GIR rule does not compile: "));
+  const GIRRule fromFile = setAttr({GIRNamed{GIRRegex{"[", "own.overrides"}}}, "a", "1");
+  EXPECT_TRUE(failure({fromFile}, "<f name='n'/>")
+                  .starts_with("The regular expression \"[\" of a GIR rule in the overrides file \"own.overrides\" "
+                               "does not compile: "));
+  const GIRRule withNul = setAttr({GIRNamed{GIRRegex{std::string("a\0b", 3), "own.overrides"}}}, "a", "1");
+  EXPECT_EQ(failure({withNul}, "<f name='n'/>"),
+            "The regular expression \"a\\NULb\" of a GIR rule in the overrides file \"own.overrides\" contains a "
+            "NUL character.");
 }
 
 TEST(GIRRules, PatternsMatchCharacters) {

@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "fake_pkg_config.h"
+#include "gir/xml.h"
+#include "load/gir_rules.h"
 #include "overrides/reader.h"
 #include "util/errors.h"
 #include "util/files.h"
@@ -121,6 +123,47 @@ TEST_F(Include, UnreadableFilesAreNotErrorTexts) {
   EXPECT_THROW(parseOverrides("include dir.ovr"), std::system_error);
   file("bad.ovr", "\xff\xfe");
   EXPECT_THROW(parseOverrides("include bad.ovr"), corvane::util::FatalError);
+}
+
+// A file that cannot be read, and a rule's pattern that does not compile when
+// the rules are applied, long after the files were read, name the overrides
+// file that holds the line: the text's own name or the included path.
+TEST_F(Include, MessagesNameTheFileOfTheLine) {
+  const auto unreadable = [](const std::string& text) -> std::string {
+    try {
+      parseOverrides(text, "own.ovr");
+    } catch (const std::system_error& e) {
+      return e.what();
+    }
+    ADD_FAILURE() << "read: " << text;
+    return "";
+  };
+  file("inner.ovr", "include missing.ovr\n");
+  EXPECT_EQ(unreadable("include missing.ovr"),
+            "cannot open missing.ovr (included from \"own.ovr\"): No such file or directory");
+  EXPECT_EQ(unreadable("include inner.ovr"),
+            "cannot open missing.ovr (included from \"inner.ovr\"): No such file or directory");
+  std::filesystem::create_directory("dir.ovr");
+  EXPECT_EQ(unreadable("include dir.ovr"), "cannot read dir.ovr (included from \"own.ovr\"): Is a directory");
+
+  file("rules.ovr", "delete-node ~[\n");
+  file("again.ovr", "include rules.ovr\n");
+  const auto r = parseOverrides("delete-node ~(\ninclude again.ovr\ninclude rules.ovr", "own.ovr");
+  ASSERT_TRUE(r) << r.error();
+  const auto document = corvane::gir::parseXml("<repository><f name='n'/></repository>", "t.gir");
+  ASSERT_TRUE(document.ok());
+  const auto failure = [&](size_t rule) -> std::string {
+    try {
+      corvane::load::applyGIRRules({r.value().girFixups.at(rule)}, document.value());
+    } catch (const corvane::util::FatalError& e) {
+      return e.text().substr(0, e.text().find(" does not compile"));
+    }
+    ADD_FAILURE() << "rule " << rule << " applied";
+    return "";
+  };
+  EXPECT_EQ(failure(0), "The regular expression \"(\" of a GIR rule in the overrides file \"own.ovr\"");
+  for (size_t rule : {1, 2})
+    EXPECT_EQ(failure(rule), "The regular expression \"[\" of a GIR rule in the overrides file \"rules.ovr\"");
 }
 
 TEST_F(Include, FilesThatAreNotRegularEndTheRunNamingThePath) {

@@ -451,7 +451,9 @@ TEST(Command, ALibraryThatDoesNotLoadEndsWithOneLine) {
 // address space ends the run as running out of memory does. The library
 // loads without the limit. The typelib, a sparse file larger than the limit
 // and the only one of its name on the search path, is one that the
-// repository cannot map and would report as not found.
+// repository cannot map and would report as not found: the requested
+// namespace's own, or that of a namespace it includes, which the repository
+// maps along with the requested one's.
 TEST(Command, ALibraryOrTypelibBeyondTheAddressSpaceLimitEndsAsOutOfMemory) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit below allows";
@@ -463,11 +465,18 @@ TEST(Command, ALibraryOrTypelibBeyondTheAddressSpaceLimitEndsAsOutOfMemory) {
   { std::ofstream{huge}; }
   fs::resize_file(huge, std::uintmax_t{4} << 30);
   const std::vector<std::string> hugeOnly = {"CORVANE_TYPELIB_SEARCH_PATH=" + typelibs.string()};
+  const fs::path dependency = scratch("huge-dependency");
+  fs::copy_file(fs::path(CORVANE_FIXTURE_TYPELIB_DIR) / "Corvaneleftoutuser-1.0.typelib",
+                dependency / "Corvaneleftoutuser-1.0.typelib");
+  { std::ofstream{dependency / "Corvaneleftout-1.0.typelib"}; }
+  fs::resize_file(dependency / "Corvaneleftout-1.0.typelib", std::uintmax_t{4} << 30);
+  const std::vector<std::string> hugeDependency = {"CORVANE_TYPELIB_SEARCH_PATH=" + dependency.string()};
   struct Case {
     std::string namespace_;
     std::vector<std::string> environment;
   };
-  for (const Case& c : std::vector<Case>{{"Corvanebig", {}}, {"Corvanenolib", hugeOnly}}) {
+  for (const Case& c : std::vector<Case>{
+           {"Corvanebig", {}}, {"Corvanenolib", hugeOnly}, {"Corvaneleftoutuser", hugeDependency}}) {
     const util::ProcessResult r = corvaneOnFixtures("600000", {"modules", c.namespace_, "1.0"}, c.environment);
     EXPECT_TRUE(r.exited) << c.namespace_ << ": signal " << r.exitCode;
     EXPECT_EQ(r.exitCode, 1) << c.namespace_;
@@ -475,6 +484,7 @@ TEST(Command, ALibraryOrTypelibBeyondTheAddressSpaceLimitEndsAsOutOfMemory) {
     EXPECT_EQ(r.standardOutput, "");
   }
   fs::remove(huge);
+  fs::remove_all(dependency);
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include "codegen/symbol_naming.h"
 #include "doc/haddock.h"
 #include "gen/types/managed_ptr.h"
+#include "util/errors.h"
 
 namespace corvane::gen {
 
@@ -36,12 +37,17 @@ std::string genAllocFunctionImport(CodeGen& cg, const std::string& prefix, const
   return name;
 }
 
-// The operation's import name, for a named operation; nothing otherwise.
-std::optional<std::string> allocImport(CodeGen& cg, const std::string& t, const char* kind, const gir::AllocationOp& op,
-                                       const std::string& signature) {
+// The operation's import name, for a named operation; nothing otherwise. An
+// empty name (`alloc-info T copy=` is read as one) would make an import that
+// GHC rejects, so it ends the run.
+std::optional<std::string> allocImport(CodeGen& cg, const gir::Name& name, const char* kind,
+                                       const gir::AllocationOp& op, const std::string& signature) {
   const std::string* f = namedOp(op);
   if (!f) return std::nullopt;
-  return genAllocFunctionImport(cg, "_" + t + "_" + kind + "_", *f, signature);
+  if (f->empty())
+    util::fatal("The " + std::string(kind) + " operation of " + name.namespace_ + "." + name.name +
+                " names no C function (an empty name).");
+  return genAllocFunctionImport(cg, "_" + codegen::upperName(name) + "_" + kind + "_", *f, signature);
 }
 
 void genZero(CodeGen& cg, const gir::Name& name, bool boxed, const gir::AllocationOp& calloc, int64_t size) {
@@ -100,14 +106,14 @@ void genWrappedPtr(CodeGen& cg, const gir::Name& name, const gir::AllocationInfo
     }
 
     std::string copy = "return";
-    if (auto f = allocImport(cg, t, "copy", allocation.allocCopy, "Ptr a -> IO (Ptr a)")) {
+    if (auto f = allocImport(cg, name, "copy", allocation.allocCopy, "Ptr a -> IO (Ptr a)")) {
       copy = "\\p -> B.ManagedPtr.withManagedPtr p (" + *f + " >=> B.ManagedPtr.wrapPtr " + t + ")";
     } else if (size > 0) {
       copy = "\\p -> B.ManagedPtr.withManagedPtr p (copyBytes " + sizeText + " >=> B.ManagedPtr.wrapPtr " + t + ")";
     }
 
     std::string free = "\\_x -> return ()";
-    if (auto f = allocImport(cg, t, "free", allocation.allocFree, "Ptr a -> IO ()")) {
+    if (auto f = allocImport(cg, name, "free", allocation.allocFree, "Ptr a -> IO ()")) {
       free = "\\p -> B.ManagedPtr.withManagedPtr p " + *f;
     } else if (size > 0) {
       free = "\\x -> SP.withManagedPtr x SP.freeMem";
@@ -120,7 +126,7 @@ void genWrappedPtr(CodeGen& cg, const gir::Name& name, const gir::AllocationInfo
     });
 
     if (noAllocator(allocation.allocCalloc)) return;
-    std::optional<std::string> calloc = allocImport(cg, t, "calloc", allocation.allocCalloc, "IO (Ptr a)");
+    std::optional<std::string> calloc = allocImport(cg, name, "calloc", allocation.allocCalloc, "IO (Ptr a)");
     if (!calloc && size > 0) calloc = "callocBytes " + sizeText;
     if (!calloc) return;
     cg.group([&] {

@@ -116,6 +116,19 @@ TEST(WrappedPtr, CallocNoneMeansNoAllocatorOnlyInThatPlace) {
   EXPECT_FALSE(contains(text(wrapped(freeOnly, 0)), "XXX"));
 }
 
+// `alloc-info T copy=` names a function with an empty name, which no foreign
+// import can take: each operation ends the run naming the type and itself.
+TEST(WrappedPtr, AnOperationWithAnEmptyNameEndsTheRun) {
+  const gir::AllocationOp unknown = gir::AllocationOpUnknown{};
+  for (const auto& [a, op] : std::vector<std::pair<gir::AllocationInfo, std::string>>{
+           {{named(""), unknown, unknown}, "calloc"},
+           {{named("foo_new"), named(""), named("foo_free")}, "copy"},
+           {{unknown, named("foo_copy"), named("")}, "free"}}) {
+    EXPECT_EQ(fatalText([&] { wrapped(a, 16); }),
+              "The " + op + " operation of Test.Foo names no C function (an empty name).");
+  }
+}
+
 struct ZeroCase {
   const char* label;
   bool boxed;
