@@ -243,6 +243,19 @@ TEST(RefusedGirGuide, EveryOverridesBlockIsRunByACase) {
   }
 }
 
+// The start of the signature of a method of `type` (a class or interface of
+// the namespace generated): its name and the constraint on its instance, so
+// that a rule renaming the instance parameter's type shows.
+std::string methodOf(const std::string& type, const std::string& method) {
+  return method + " ::\n    (B.CallStack.HasCallStack, MonadIO m, Is" + type + " a";
+}
+
+// The signature of a function or constructor without arguments that returns
+// `type`, so that a rule renaming its result's type shows.
+std::string returning(const std::string& function, const std::string& type) {
+  return function + " ::\n    (B.CallStack.HasCallStack, MonadIO m) =>\n    m " + type;
+}
+
 // The repaired copy of a file that is not well-formed XML comes first on the
 // GIR search path; the fixture of UnityExtras is its repaired copy, so that
 // its case shows what is met after the repair. Eom's interfaces have
@@ -266,10 +279,11 @@ const std::vector<RefusalCase>& refusalCases() {
        .version = "7.0",
        .message = "ERROR: couldn't find API description for Granite.GraniteServicesContract",
        .remedies = {{.guideBlocks = {"Granite 7.0"},
-                     .kept = {"servicesContractGetDisplayName self =",
-                              "servicesSettingsSerializableSettingsSerialize self =",
-                              "servicesContractorProxyGetInstance ::", "servicesContractorProxyGetContractsByMime ::",
-                              "servicesSystemNew ::", "servicesSystemHistoryIsEnabled ::"}}}},
+                     .kept = {methodOf("ServicesContract", "servicesContractGetDisplayName"),
+                              methodOf("ServicesSettingsSerializable", "servicesSettingsSerializableSettingsSerialize"),
+                              returning("servicesContractorProxyGetInstance", "ServicesContractorProxy"),
+                              "    T.Text\n    -> m Gee.List.List", returning("servicesSystemNew", "ServicesSystem"),
+                              returning("servicesSystemHistoryIsEnabled", "Bool")}}}},
       {.name = "UndeclaredType_Farstream",
        .kind = 1,
        .namespace_ = "Farstream",
@@ -286,7 +300,8 @@ const std::vector<RefusalCase>& refusalCases() {
        .message = "ERROR: couldn't find API description for EBookContacts.ContactAttrList",
        .remedies = {{.guideBlocks = {"EBookContacts 1.2"},
                      .kept = {"ContactImAimHome1PropertyInfo", "ContactEmail1PropertyInfo",
-                              "ContactHomePhonePropertyInfo", "ContactAddressLabelHomePropertyInfo"},
+                              "ContactHomePhonePropertyInfo", "ContactAddressLabelHomePropertyInfo",
+                              "ContactAddressHomePropertyInfo"},
                      .gone = {"ContactAddressPropertyInfo", "ContactEmailPropertyInfo", "ContactImAimPropertyInfo",
                               "ContactImYahooPropertyInfo", "ContactPhonePropertyInfo", "ContactSipPropertyInfo"}}}},
       {.name = "UndeclaredType_GooCanvas",
@@ -408,7 +423,9 @@ const std::vector<RefusalCase>& refusalCases() {
        .message = "Parse error: Error when parsing \"function [gui_get_image_save_info] / parameters / parameter "
                   "[supported_formats] / type [GLib.SList]\": Unexpected \"none\" type.",
        .shown = true,
-       .remedies = {{.guideBlocks = {"GOffice 0.10"}, .kept = {"    [Ptr ()]\n    -> m ()", "    -> m ([Ptr ()])"}}}},
+       .remedies = {{.guideBlocks = {"GOffice 0.10"},
+                     .kept = {"    [Ptr ()]\n    -> m ()", "    -> m ([Ptr ()])", "    -> [T.Text]\n    -> m ()",
+                              "    T.Text\n    -> m [T.Text]"}}}},
       {.name = "NamespaceField_Kkc",
        .kind = 6,
        .namespace_ = "Kkc",
@@ -426,17 +443,29 @@ const std::vector<RefusalCase>& refusalCases() {
        .remedies = {{.guideBlocks = {"Granite 1.0"},
                      .kept = {"type instance O.ParentTypes DrawingColor = '[GObject.Object.Object, "
                               "Granite.ServicesSettingsSerializable.ServicesSettingsSerializable]",
+                              "type instance O.ParentTypes WidgetsCompositedWindow = '[GObject.Object.Object, "
+                              "GObject.TypePlugin.TypePlugin]",
                               "fromEnum WidgetsStorageBarItemDescriptionFiles = 0",
-                              "fromEnum WidgetsStorageBarItemDescriptionApp = 4", "servicesIconFactoryNew ::",
-                              "servicesLoggerNew ::", "servicesPathsNew ::", "servicesSimpleCommandNew dir command =",
-                              "servicesSystemNew ::", "    Granite.Enums.ServicesLogLevel\n    -> m ()",
+                              "fromEnum WidgetsStorageBarItemDescriptionApp = 4",
+                              returning("servicesIconFactoryNew", "ServicesIconFactory"),
+                              returning("servicesLoggerNew", "ServicesLogger"),
+                              returning("servicesPathsNew", "ServicesPaths"), "servicesSimpleCommandNew dir command =",
+                              returning("servicesSystemNew", "ServicesSystem"),
+                              "    Granite.Enums.ServicesLogLevel\n    -> m ()",
+                              "servicesLoggerInitialize ::\n    (B.CallStack.HasCallStack, MonadIO m) =>\n    T.Text\n",
                               "    m Granite.Enums.ServicesLogLevel\nservicesLoggerGetDisplayLevel",
-                              "servicesIconFactoryGetDefault ::", "servicesContractorProxyGetInstance ::",
-                              "servicesIconFactoryLoadSymbolicIcon self style iconname size =",
-                              "servicesSettingsVerify self key =", "servicesSimpleCommandRun self =",
-                              "servicesContractGetDisplayName self =",
-                              "servicesSettingsSerializableSettingsDeserialize self s =", "drawingColorToString self =",
-                              "widgetsSourceListRefilter self =", "servicesContractorProxyGetContractsByMime ::"},
+                              returning("servicesIconFactoryGetDefault", "ServicesIconFactory"),
+                              returning("servicesContractorProxyGetInstance", "ServicesContractorProxy"),
+                              methodOf("ServicesIconFactory", "servicesIconFactoryLoadSymbolicIcon"),
+                              methodOf("ServicesSettings", "servicesSettingsVerify"),
+                              methodOf("ServicesSimpleCommand", "servicesSimpleCommandRun"),
+                              methodOf("DrawingColor", "drawingColorToString"),
+                              methodOf("WidgetsSourceList", "widgetsSourceListRefilter"),
+                              methodOf("ServicesContract", "servicesContractGetDisplayName"),
+                              methodOf("ServicesSettingsSerializable",
+                                       "servicesSettingsSerializableSettingsDeserialize"),
+                              methodOf("WidgetsSourceListSortable", "widgetsSourceListSortableAllowDndSorting"),
+                              "servicesContractorProxyGetContractsByMime ::"},
                      .gone = {"widgetsSourceListSetFilterFunc"}}}},
       {.name = "FixedSizeArrayInCallback_Infinity",
        .kind = 7,
@@ -475,7 +504,8 @@ const std::vector<RefusalCase>& refusalCases() {
        .message = "Could not resolve symbol \"pluma_app_activatable_get_type\" in namespace \"Pluma-1.0\"",
        .remedies = {{.guideBlocks = {"Pluma 1.0"},
                      .kept = {"newtype Encoding", "newtype MessageType",
-                              "Could not resolve the symbol \u201cpluma_encoding_get_charset\u201d"},
+                              "Could not resolve the symbol \u201cpluma_encoding_get_charset\u201d",
+                              "XXX Generation of property \"encoding\" of object \"Document\" failed."},
                      .gone = {"newtype AppActivatable", "newtype ViewActivatable", "newtype WindowActivatable",
                               "pluma_encoding_get_type", "pluma_message_type_get_type"}}}},
       {.name = "GetTypeInProgram_Entangle",
@@ -484,7 +514,8 @@ const std::vector<RefusalCase>& refusalCases() {
        .version = "0.1",
        .message = "Could not resolve symbol \"entangle_progress_get_type\" in namespace \"Entangle-0.1\"",
        .remedies = {{.guideBlocks = {"Entangle 0.1"},
-                     .kept = {"newtype Progress", "Could not resolve the symbol \u201centangle_progress_start\u201d"},
+                     .kept = {"newtype Progress", "Could not resolve the symbol \u201centangle_progress_start\u201d",
+                              "XXX Generation of property \"progress\" of object \"Camera\" failed."},
                      .gone = {"entangle_progress_get_type"}}}},
       {.name = "CallbackInClass_Diodon",
        .kind = 9,
@@ -493,7 +524,7 @@ const std::vector<RefusalCase>& refusalCases() {
        .message = "ERROR: couldn't find API description for Diodon.ControllerActionCallback",
        .shown = true,
        .remedies = {{.guideBlocks = {"Diodon 1.0"},
-                     .kept = {"newtype Controller"},
+                     .kept = {"newtype Controller", "controllerShowHistory self ="},
                      .gone = {"controllerAddCommandLineAction"}}}},
       {.name = "CallbackInClass_Gee",
        .kind = 9,
@@ -519,9 +550,11 @@ const std::vector<RefusalCase>& refusalCases() {
        .version = "0.7",
        .message = "ERROR: couldn't find API description for FolksDummy.PersonaChangePropertyCallback",
        .remedies = {{.guideBlocks = {"FolksDummy 0.7"},
-                     .kept = {"personaGetPropertyChangeDelay self =", "personaStoreGetPersonaType self ="},
+                     .kept = {"personaGetPropertyChangeDelay self =", "personaStoreGetPersonaType self =",
+                              "Folks.Persona.PersonaGetIidMethodInfo"},
                      .gone = {"personaChangeProperty", "personaStoreSetAddPersonaFromDetailsMock",
-                              "personaStoreSetRemovePersonaMock", "personaStoreSetPrepareMock"}}},
+                              "personaStoreSetRemovePersonaMock", "personaStoreSetPrepareMock",
+                              "Folks.Persona.PersonaLinkablePropertyToLinksMethodInfo"}}},
        .inherited = {"Folks 0.7", "Folks 0.7 (Persona)"}},
       {.name = "CallbackInClass_Unity",
        .kind = 9,
