@@ -49,24 +49,23 @@ genCompatModule target name = T.unlines
 -- configured (each module would import itself) end the run.
 writeCompatModules :: Text -> [Text] -> GenericPackageDescription -> IO ()
 writeCompatModules target names gpd = do
-  when (target == packageName gpd) $ refuse $
+  when (target == packageName gpd) $ failWith $
     "The package " ++ show target ++ " is the one being configured: a compatibility package re-exports "
       ++ "the modules of another package."
   forM_ names $ \name -> do
-    unless (all isComponent (T.splitOn "." name)) $ refuse $
+    unless (all isComponent (T.splitOn "." name)) $ failWith $
       "The module name " ++ show name ++ " is not a Haskell module name (dot-separated components of "
         ++ "ASCII letters, digits, underscores and apostrophes, each starting with an upper-case letter)."
-    when (name == "Setup") $ refuse
+    when (name == "Setup") $ failWith
       "The module name \"Setup\" would write Setup.hs, the place of the package's setup program."
   case names \\ nub names of
-    twice : _ -> refuse $ "The module name " ++ show twice ++ " is given twice."
+    twice : _ -> failWith $ "The module name " ++ show twice ++ " is given twice."
     [] -> return ()
   forM_ names $ \name -> do
     let file = joinPath (map T.unpack (T.splitOn "." name)) <.> "hs"
     createDirectoryIfMissing True (takeDirectory file)
     B.writeFile file (encodeUtf8 (genCompatModule target name))
   where
-    refuse = failWith
     isComponent c = case T.uncons c of
       Just (first, rest) -> isAsciiUpper first && T.all isRest rest
       Nothing -> False
