@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -59,6 +61,10 @@ const char* const kUsage =
     "                               instead of printing it)\n"
     "  --dependency-list FILE       modules: write the namespaces the modules\n"
     "                               depend on to FILE, each followed by a NUL byte\n"
+    "  --expect-modules FILE        generate: write no module unless the module\n"
+    "                               list is FILE's (names each followed by a NUL\n"
+    "                               byte); when it is not, end with status 3\n"
+    "                               (the new list goes to --module-list)\n"
     "  -v, --verbose                report progress (generate)\n"
     "\n"
     "Other options:\n"
@@ -82,6 +88,7 @@ struct Arguments {
   corvane::setup::BindingRequest request;
   std::optional<std::string> moduleList;
   std::optional<std::string> dependencyList;
+  std::optional<std::string> expectModules;
 };
 
 // A package name or version as the command line gives it, checked: it goes
@@ -102,6 +109,53 @@ void checkPackageName(const std::string& name, const std::string& what, const st
 void checkPackageVersion(const std::string& version, const std::string& what, const std::string& hint = "") {
   checkPackageText(corvane::setup::isPackageVersion(version), what, version, "version",
                    corvane::setup::kPackageVersionRule, hint);
+}
+
+// The files that the run writes its lists to, each with its option.
+std::vector<std::pair<std::string, std::string>> listFiles(const Arguments& a) {
+  std::vector<std::pair<std::string, std::string>> lists;
+  if (a.moduleList) lists.emplace_back("--module-list", *a.moduleList);
+  if (a.dependencyList) lists.emplace_back("--dependency-list", *a.dependencyList);
+  return lists;
+}
+
+// A list is written over whatever its file held, after everything else:
+// its file must be none of the run's inputs, and the two lists need files of
+// their own.
+void checkListFiles(const Arguments& a) {
+  std::vector<std::pair<std::string, std::string>> inputs;
+  if (a.request.overridesFile) inputs.emplace_back("--overrides", *a.request.overridesFile);
+  for (const Inherited& file : a.inherited)
+    inputs.emplace_back(file.tagged ? "--inherit-tagged" : "--inherit", file.path);
+  if (a.expectModules) inputs.emplace_back("--expect-modules", *a.expectModules);
+  const auto lists = listFiles(a);
+  for (const auto& [option, path] : lists) {
+    for (const auto& [inputOption, input] : inputs) {
+      if (corvane::util::sameFile(path, input)) {
+        throw UsageError{"option " + option + " names " + corvane::util::quoteString(path) + ", the file of " +
+                         inputOption + ", which the list would overwrite"};
+      }
+    }
+  }
+  if (lists.size() == 2 && corvane::util::sameFile(lists[0].second, lists[1].second)) {
+    throw UsageError{"options --module-list and --dependency-list name the same file " +
+                     corvane::util::quoteString(lists[0].second)};
+  }
+}
+
+// The files of the lists must not be among those that generate writes;
+// checked before anything is written.
+void checkListsAgainst(const Arguments& a, const std::vector<std::pair<std::string, std::string>>& written) {
+  for (const auto& [option, path] : listFiles(a)) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    for (const auto& [module, file] : written) {
+      if (std::filesystem::path(file).filename() == name && corvane::util::sameFile(path, file)) {
+        corvane::util::fatal("The file of " + option + ", " + corvane::util::quoteString(path) +
+                             ", is the file of the module " + module + ", which generate writes: the list would "
+                             "overwrite it.");
+      }
+    }
+  }
 }
 
 // The options and positional words of generate and modules; `generate`
@@ -148,6 +202,8 @@ Arguments parseArguments(const std::vector<std::string>& words, bool generate) {
       once(a.moduleList, file());
     } else if (!generate && option == "--dependency-list") {
       once(a.dependencyList, file());
+    } else if (generate && option == "--expect-modules") {
+      once(a.expectModules, file());
     } else if (generate && (arg == "-v" || arg == "--verbose")) {
       r.verbose = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -173,6 +229,7 @@ Arguments parseArguments(const std::vector<std::string>& words, bool generate) {
     r.packageVersion = r.version;
     checkPackageVersion(r.packageVersion, "the namespace version", ": give one with --package-version");
   }
+  checkListFiles(a);
   return a;
 }
 
@@ -248,11 +305,21 @@ int run(int argc, char** argv) {
         a.request.inherited.push_back({file.path, corvane::util::utf8ReadFile(file.path)});
       }
     }
+    std::optional<std::vector<std::string>> expected;
+    if (a.expectModules) expected = corvane::setup::readNameList(*a.expectModules);
     const auto& r = a.request;
     activity = {command == "generate" ? "generating" : "listing the modules of", r.namespace_ + " " + r.version};
     if (command == "generate") {
-      const std::vector<std::string> modules = corvane::setup::generateBinding(r);
-      if (a.moduleList) corvane::setup::writeNameList(*a.moduleList, modules);
+      const corvane::setup::GeneratedBinding binding = corvane::setup::genBinding(r);
+      checkListsAgainst(a, corvane::setup::bindingFiles(r, binding));
+      // A setup program that configured the package with one module list
+      // cannot build another: it says so, with the new list.
+      if (expected && *expected != binding.modules) {
+        if (a.moduleList) corvane::setup::writeNameList(*a.moduleList, binding.modules);
+        return 3;
+      }
+      corvane::setup::writeBinding(r, binding);
+      if (a.moduleList) corvane::setup::writeNameList(*a.moduleList, binding.modules);
     } else {
       const auto [modules, deps] = corvane::setup::configureDryRun(r.namespace_, r.version, r.packageName,
                                                                    r.packageVersion, r.overridesFile, r.inherited);
@@ -265,7 +332,8 @@ int run(int argc, char** argv) {
     }
     return 0;
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "corvane %s: %s\n\n%s", command.c_str(), e.message.c_str(), kUsage);
+    const std::string text = "corvane " + command + ": " + e.message + "\n\n" + kUsage;
+    std::fwrite(text.data(), 1, text.size(), stderr);
     return 2;
   } catch (const std::bad_alloc&) {
     std::fflush(stdout);
@@ -282,7 +350,9 @@ int main(int argc, char** argv) {
     return run(argc, argv);
   } catch (const corvane::util::FatalError& e) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", e.text().c_str());
+    // The whole text, NUL bytes too: a tag of an inherited text may hold one.
+    const std::string text = e.text() + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
     return 1;
   } catch (const std::system_error& e) {
     std::fflush(stdout);

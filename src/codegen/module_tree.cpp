@@ -16,6 +16,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The module's file path under the base directory, without the extension.
+fs::path moduleFileStem(const fs::path& base, const ModuleInfo& m) {
+  fs::path file = base / "GI";
+  for (const auto& c : m.modulePath.modulePathToList) file /= c;
+  return file;
+}
+
+void filesInto(std::vector<std::pair<std::string, std::string>>& out, const fs::path& base, const ModuleInfo& m) {
+  const std::string stem = moduleFileStem(base, m).string();
+  out.emplace_back(fullModuleName(m.modulePath), stem + ".hs");
+  if (!m.bootCode.empty()) out.emplace_back(fullModuleName(m.modulePath), stem + ".hs-boot");
+  for (const auto& [key, sub] : m.submodules) filesInto(out, base, *sub);
+}
+
 void checkPaths(const ModuleInfo& module) {
   for (const auto& c : module.modulePath.modulePathToList) {
     if (!util::isSafePathComponent(c)) {
@@ -55,18 +69,15 @@ class TreeWriter {
     out.push_back(&m);
   }
 
-  // The module's file path without the extension.
-  fs::path filePath(const ModuleInfo& m) const {
-    fs::path file = base_ / "GI";
-    for (const auto& c : m.modulePath.modulePathToList) file /= c;
-    return file;
-  }
+  fs::path filePath(const ModuleInfo& m) const { return moduleFileStem(base_, m); }
 
+  // A file whose text is unchanged keeps its modification time, so that
+  // GHC recompiles only what changed.
   void writeFiles(const ModuleInfo& m) const {
     const fs::path file = filePath(m);
     if (const fs::path dir = file.parent_path(); !dir.empty()) fs::create_directories(dir);
-    util::utf8WriteFile(file.string() + ".hs", moduleFileText(m, imports_));
-    if (!m.bootCode.empty()) util::utf8WriteFile(file.string() + ".hs-boot", bootFileText(m));
+    util::writeFileIfChanged(file.string() + ".hs", moduleFileText(m, imports_));
+    if (!m.bootCode.empty()) util::writeFileIfChanged(file.string() + ".hs-boot", bootFileText(m));
   }
 
   bool verbose_;
@@ -86,6 +97,14 @@ std::vector<std::string> writeModuleTree(bool verbose, const std::optional<std::
                                          const ModuleInfo& root) {
   checkPaths(root);
   return TreeWriter(verbose, outputDir, root).write(root);
+}
+
+std::vector<std::pair<std::string, std::string>> moduleTreeFiles(const std::optional<std::string>& outputDir,
+                                                                 const ModuleInfo& root) {
+  checkPaths(root);
+  std::vector<std::pair<std::string, std::string>> out;
+  filesInto(out, outputDir ? fs::path(*outputDir) : fs::path(), root);
+  return out;
 }
 
 std::vector<std::string> listModuleTree(const ModuleInfo& root) {

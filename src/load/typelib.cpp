@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <girepository.h>
 #include <gmodule.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -618,25 +617,34 @@ std::vector<std::string> typelibCandidates(const std::string& namespace_, const 
   return candidates;
 }
 
-// Whether the typelib file that the repository would take, the first
-// candidate that opens and maps, cannot be mapped for want of address space.
-// The repository passes over a file it cannot map and then reports the
-// namespace as not found.
-bool typelibOutOfAddressSpace(const std::vector<std::string>& candidates) {
+// A typelib file that is there among the candidates: the first regular
+// file that opens, or failing that the first that does not, with the
+// reason (errno); none when no candidate is a regular file.
+struct PresentTypelib {
+  std::string path;
+  int openError = 0;
+};
+
+std::optional<PresentTypelib> presentTypelib(const std::vector<std::string>& candidates) {
+  std::optional<PresentTypelib> unopened;
   for (const std::string& path : candidates) {
+    if (util::fileKind(path) != util::FileKind::Regular) continue;
     const util::Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status {};
-    if (!fd.valid() || fstat(fd.get(), &status) != 0) continue;
-    if (status.st_size == 0) return false;  // mapped without mmap
-    const auto size = static_cast<size_t>(status.st_size);
-    void* const mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
-    if (mapped != MAP_FAILED) {
-      munmap(mapped, size);
-      return false;
-    }
-    if (errno == ENOMEM) return true;
+    if (fd.valid()) return PresentTypelib{path, 0};
+    if (!unopened) unopened = PresentTypelib{path, errno};
   }
-  return false;
+  return unopened;
+}
+
+// The namespace, among those given, that the repository's "not found"
+// message names: the requested one or one whose typelib it maps along with
+// it.
+std::optional<std::pair<std::string, std::string>> namespaceNotFound(
+    const std::string& message, const std::vector<std::pair<std::string, std::string>>& namespaces) {
+  for (const auto& [n, v] : namespaces) {
+    if (message == "Typelib file for namespace '" + n + "', version '" + v + "' not found") return std::pair{n, v};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -671,18 +679,24 @@ Typelib girRequire(const std::string& namespace_, const std::string& version,
   GITypelib* typelib =
       g_irepository_require(nullptr, namespace_.c_str(), version.c_str(), static_cast<GIRepositoryLoadFlags>(0), &error);
   if (error) {
-    // The typelib not found may be a dependency's, mapped along with this
-    // one; a registered namespace's was mapped before.
-    const auto outOfAddressSpace = [](const std::string& n, const std::string& v) {
-      return !g_irepository_is_registered(nullptr, n.c_str(), nullptr) &&
-             typelibOutOfAddressSpace(typelibCandidates(n, v));
-    };
-    const bool notFound = error->domain == G_IREPOSITORY_ERROR && error->code == G_IREPOSITORY_ERROR_TYPELIB_NOT_FOUND;
-    if (notFound && (outOfAddressSpace(namespace_, version) ||
-                     std::any_of(dependencies.begin(), dependencies.end(),
-                                 [&](const auto& d) { return outOfAddressSpace(d.first, d.second); }))) {
-      g_error_free(error);
-      throw std::bad_alloc();
+    // The repository reports a typelib file that it cannot open or map as
+    // not found, and goes on to the next directory. The one it names, this
+    // namespace's or a dependency's mapped along with it, is decided from
+    // whether its file is there: one that opens could not be mapped, which
+    // under a limit on the address space is for want of room (mapping it
+    // again here might fit where the repository's did not).
+    if (error->domain == G_IREPOSITORY_ERROR && error->code == G_IREPOSITORY_ERROR_TYPELIB_NOT_FOUND) {
+      std::vector<std::pair<std::string, std::string>> namespaces = {{namespace_, version}};
+      namespaces.insert(namespaces.end(), dependencies.begin(), dependencies.end());
+      const auto named = namespaceNotFound(error->message ? error->message : "", namespaces);
+      const auto present = named ? presentTypelib(typelibCandidates(named->first, named->second)) : std::nullopt;
+      if (present) {
+        g_error_free(error);
+        if (present->openError == 0) throw std::bad_alloc();
+        util::fatal("Could not load typelib for " + util::quoteString(named->first) + " version " +
+                    util::quoteString(named->second) + ": " + util::quoteString(present->path) +
+                    " cannot be opened: " + std::strerror(present->openError));
+      }
     }
     const std::string text = "Could not load typelib for " + util::quoteString(namespace_) + " version " +
                              util::quoteString(version) + ".\nError was: " + gerrorText(*error);

@@ -88,25 +88,38 @@ std::string configFilePath(const std::optional<std::string>& outputDir, const st
   return path + "GI/" + component + "/Config.hs";
 }
 
-std::vector<std::string> generateBinding(const BindingRequest& r) {
+GeneratedBinding genBinding(const BindingRequest& r) {
   const std::vector<TaggedOverride> tagged = taggedOverrides(r.overridesFile, r.inherited);
-  const codegen::ModuleInfo tree =
-      genBindingTree(r.namespace_, r.version, r.packageName, r.packageVersion, r.verbose, tagged);
-  const std::vector<std::string> written = codegen::writeModuleTree(r.verbose, r.outputDir, tree);
+  codegen::ModuleInfo tree = genBindingTree(r.namespace_, r.version, r.packageName, r.packageVersion, r.verbose, tagged);
+  std::vector<std::string> modules = packageModules(util::ucFirst(r.namespace_), codegen::listModuleTree(tree));
+  std::optional<std::string> ownText =
+      r.overridesFile ? std::optional<std::string>(tagged.front().overrideText) : std::nullopt;
+  return GeneratedBinding{std::move(tree), std::move(ownText), std::move(modules)};
+}
 
+std::vector<std::pair<std::string, std::string>> bindingFiles(const BindingRequest& r, const GeneratedBinding& b) {
+  std::vector<std::pair<std::string, std::string>> files = codegen::moduleTreeFiles(r.outputDir, b.tree);
+  files.emplace_back(configModuleName(util::ucFirst(r.namespace_)), configFilePath(r.outputDir, r.namespace_));
+  return files;
+}
+
+void writeBinding(const BindingRequest& r, const GeneratedBinding& b) {
+  const std::vector<std::string> written = codegen::writeModuleTree(r.verbose, r.outputDir, b.tree);
   const std::string ns = util::ucFirst(r.namespace_);
   const std::string file = configFilePath(r.outputDir, r.namespace_);
   std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-  const std::optional<std::string> ownText =
-      r.overridesFile ? std::optional<std::string>(tagged.front().overrideText) : std::nullopt;
-  util::utf8WriteFile(file, genConfigModule(ownText, ns, written));
+  util::writeFileIfChanged(file, genConfigModule(b.ownOverrides, ns, written));
   // Reported as the module tree's files are: the module, " -> ", its file.
   if (r.verbose) {
     const std::string line = configModuleName(ns) + " -> " + file + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
+}
 
-  return packageModules(ns, written);
+std::vector<std::string> generateBinding(const BindingRequest& r) {
+  GeneratedBinding binding = genBinding(r);
+  writeBinding(r, binding);
+  return std::move(binding.modules);
 }
 
 std::pair<std::vector<std::string>, std::set<std::string>> configureDryRun(

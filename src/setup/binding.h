@@ -89,10 +89,33 @@ codegen::ModuleInfo genBindingTree(const std::string& namespace_, const std::str
 // namespace that could leave its directory ends the run.
 std::string configFilePath(const std::optional<std::string>& outputDir, const std::string& ns);
 
-// What the configure step writes: every module (and boot) file of the tree
-// and the configuration module. Verbose, it prints a line for each module
-// written, the configuration module last. Returns the package's module list,
-// the configuration module first.
+// A binding package's modules, generated and not yet written.
+struct GeneratedBinding {
+  codegen::ModuleInfo tree;
+  // The text of the package's own overrides file, which the configuration
+  // module records.
+  std::optional<std::string> ownOverrides;
+  // The package's module list: the configuration module, then the tree's
+  // modules in pre-order.
+  std::vector<std::string> modules;
+};
+
+// The generating half of the configure step: the overrides file read, the
+// module tree generated. Nothing is written.
+GeneratedBinding genBinding(const BindingRequest& request);
+
+// Every file that writeBinding writes, each with the name of its module: the
+// module tree's files, then the configuration module's.
+std::vector<std::pair<std::string, std::string>> bindingFiles(const BindingRequest& request,
+                                                             const GeneratedBinding& binding);
+
+// The writing half: every module (and boot) file of the tree and the
+// configuration module, each unless it holds its text already. Verbose, it
+// prints a line for each module written, the configuration module last.
+void writeBinding(const BindingRequest& request, const GeneratedBinding& binding);
+
+// What the configure step writes: genBinding, then writeBinding. Returns the
+// package's module list, the configuration module first.
 std::vector<std::string> generateBinding(const BindingRequest& request);
 
 // The same road without writing anything and with verbose output off: the

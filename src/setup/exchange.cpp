@@ -3,6 +3,7 @@
 #include "util/errors.h"
 #include "util/files.h"
 #include "util/show.h"
+#include "util/text.h"
 #include "util/utf8.h"
 
 namespace corvane::setup {
@@ -54,6 +55,18 @@ std::vector<TaggedOverride> readTaggedOverrides(const std::string& path) {
     tagged.push_back(TaggedOverride{std::move(tag), std::move(text)});
   }
   return tagged;
+}
+
+std::vector<std::string> readNameList(const std::string& path) {
+  const std::string bytes = util::readFileBytes(path);
+  const auto refuse = [&](const std::string& why) {
+    util::fatal("The name list " + util::quoteString(path) + " " + why + " (each name is followed by a NUL byte).");
+  };
+  if (!bytes.empty() && bytes.back() != '\0') refuse("does not end with a NUL byte");
+  if (const auto error = util::validateUtf8(bytes)) refuse("is not UTF-8: " + error->message);
+  std::vector<std::string> names = util::splitOn('\0', std::string_view(bytes));
+  names.pop_back();  // what follows the last NUL
+  return names;
 }
 
 void writeNameList(const std::string& path, const std::vector<std::string>& names) { writeNames(path, names); }

@@ -18,6 +18,11 @@ namespace corvane::setup {
 // naming it.
 std::vector<TaggedOverride> readTaggedOverrides(const std::string& path);
 
+// The names of a file that holds each followed by a NUL byte, as
+// writeNameList writes them. A file of another form (its last name without
+// its NUL, a name that is not UTF-8) ends the run naming it.
+std::vector<std::string> readNameList(const std::string& path);
+
 // Writes the names to the file, each followed by a NUL byte.
 void writeNameList(const std::string& path, const std::vector<std::string>& names);
 void writeNameList(const std::string& path, const std::set<std::string>& names);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <filesystem>
 #include <system_error>
 
 #include "util/errors.h"
@@ -18,6 +20,28 @@ namespace {
 
 [[noreturn]] void ioError(const std::string& what, const std::string& path) {
   throw std::system_error(errno, std::generic_category(), what + " " + path);
+}
+
+// Whether the path is a regular file whose bytes are the text's. Any failure
+// to tell (no such file, no access) is a no: the file is then written, which
+// reports a failure that matters.
+bool holdsText(const std::string& path, std::string_view text) {
+  const Fd f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!f.valid() || ::fstat(f.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uintmax_t>(st.st_size) != text.size()) {
+    return false;
+  }
+  // One byte more than the text, to see a file that has grown since.
+  std::string bytes(text.size() + 1, '\0');
+  size_t used = 0;
+  while (used < bytes.size()) {
+    const ssize_t n = ::read(f.get(), bytes.data() + used, bytes.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    used += static_cast<size_t>(n);
+  }
+  return used == text.size() && std::string_view(bytes.data(), used) == text;
 }
 
 }  // namespace
@@ -55,6 +79,20 @@ std::string readFileBytes(const std::string& path, const std::string& context) {
   return bytes;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  const auto resolved = [](const std::string& path) {
+    std::error_code e;
+    fs::path absolute = fs::absolute(path, e);
+    if (e) return fs::path(path).lexically_normal();
+    fs::path canonical = fs::weakly_canonical(absolute, e);
+    return e ? absolute.lexically_normal() : canonical;
+  };
+  return resolved(a) == resolved(b);
+}
+
 FileKind fileKind(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;
@@ -83,6 +121,12 @@ void utf8WriteFile(const std::string& path, std::string_view text) {
     done += static_cast<size_t>(n);
   }
   if (f.close() != 0) ioError("cannot close", path);
+}
+
+bool writeFileIfChanged(const std::string& path, std::string_view text) {
+  if (holdsText(path, text)) return false;
+  utf8WriteFile(path, text);
+  return true;
 }
 
 }  // namespace corvane::util

@@ -1,31 +1,37 @@
 // Binding packages built by Cabal: the walk-through of
 // docs/binding-package.md with the files of the page, through cabal
 // v2-build and through runghc Setup.hs, as far as the imports of the runtime
-// library, which does not exist; then what ends configure, and the dry run.
+// library, which does not exist; the builds after the package's inputs
+// change, the package shipped and documented, the second package of the
+// page; then what ends configure, and the dry run.
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "cabal_sandbox.h"
+#include "common/file_times.h"
 
 namespace corvane::binding_package_test {
 namespace {
 
 using cabal_testing::Sandbox;
 using cabal_testing::snapshot;
+using test_common::rewritten;
+using test_common::setBack;
 namespace fs = std::filesystem;
 
 const fs::path kSource = CORVANE_SOURCE_DIR;
 
-// The fenced block under the heading "### `NAME`" of the walk-through.
-std::string pageFile(const std::string& name) {
+// The fenced block under the heading "### HEADING" of the walk-through.
+std::string pageFile(const std::string& heading) {
   const std::string page = util::utf8ReadFile((kSource / "docs/binding-package.md").string());
-  const size_t heading = page.find("\n### `" + name + "`\n");
-  if (heading == std::string::npos) {
-    ADD_FAILURE() << "docs/binding-package.md has no file " << name;
+  const size_t at = page.find("\n### " + heading + "\n");
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "docs/binding-package.md has no heading " << heading;
     return "";
   }
-  const size_t open = page.find("\n```", heading + 1);
+  const size_t open = page.find("\n```", at + 1);
   const size_t start = page.find('\n', open + 1) + 1;
   const size_t close = page.find("\n```\n", start);
   return page.substr(start, close + 1 - start);
@@ -38,24 +44,44 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
-// The names of `corvane modules` with the options given, as Cabal must list
-// them.
-std::vector<std::string> moduleList(const Sandbox& box, const std::vector<std::string>& arguments) {
+// The names of `corvane modules` with the arguments given, run in `dir`, as
+// Cabal must list them.
+std::vector<std::string> moduleList(const Sandbox& box, const fs::path& dir, const std::vector<std::string>& arguments) {
   std::vector<std::string> command = {CORVANE_BINARY, "modules"};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  const util::ProcessResult r = box.run(box.root(), command);
+  const util::ProcessResult r = box.run(dir, command);
   EXPECT_TRUE(r.succeeded()) << r.standardError;
   std::vector<std::string> names = util::splitOn('\n', r.standardOutput);
   names.pop_back();
   return names;
 }
 
+// The errors of GHC (or Haddock) in the output: the first line of each.
+std::vector<std::string> ghcErrors(const std::string& output) {
+  std::vector<std::string> errors;
+  const std::regex error(R"(\n[^\n]*: error:\n\s*([^\n]*))");
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), error); it != std::sregex_iterator(); ++it)
+    errors.push_back((*it)[1].str());
+  return errors;
+}
+
+// Whether an error is a missing module of the runtime library, or of one
+// of the binding packages named by their module prefixes.
+bool missingModule(const std::string& error, const std::vector<std::string>& packagePrefixes) {
+  if (error.starts_with("Could not find module \xE2\x80\x98" "Data.GI.Base.")) return true;
+  for (const std::string& prefix : packagePrefixes)
+    if (error.starts_with("Could not find module \xE2\x80\x98" + prefix)) return true;
+  return false;
+}
+
 // What a build at verbosity 2 shows: GHC compiling the binding package's
 // library got its modules in the order of `modules`, without any
 // optimisation option, and stopped only at imports of the runtime
-// library's Data.GI.Base modules, with at least one.
+// library's Data.GI.Base modules (and those of the packages named by
+// their module prefixes), with at least one.
 void expectBuildStopsAtTheRuntime(const util::ProcessResult& build, const std::string& package,
-                                  const std::vector<std::string>& modules) {
+                                  const std::vector<std::string>& modules,
+                                  const std::vector<std::string>& otherPackages = {}) {
   EXPECT_FALSE(build.succeeded());
   const std::string output = build.standardOutput + build.standardError;
   std::vector<std::string> ghc;
@@ -70,15 +96,13 @@ void expectBuildStopsAtTheRuntime(const util::ProcessResult& build, const std::s
     EXPECT_FALSE(w.starts_with("-O")) << "GHC was given " << w;
   }
   EXPECT_EQ(handed, modules);
+  const std::vector<std::string> errors = ghcErrors(output);
+  for (const std::string& error : errors) EXPECT_TRUE(missingModule(error, otherPackages)) << error;
+  EXPECT_FALSE(errors.empty()) << output;
+}
 
-  size_t errors = 0;
-  const std::regex error(R"(\n[^\n]*: error:\n\s*([^\n]*))");
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), error); it != std::sregex_iterator(); ++it) {
-    ++errors;
-    EXPECT_TRUE((*it)[1].str().starts_with("Could not find module \xE2\x80\x98" "Data.GI.Base."))
-        << (*it)[0].str();
-  }
-  EXPECT_GT(errors, 0u) << output;
+void writePageFile(const fs::path& file, const std::string& heading) {
+  util::utf8WriteFile(file.string(), pageFile(heading));
 }
 
 // The folder of the walk-through, /tmp/bindings there: the binding package
@@ -89,35 +113,138 @@ fs::path walkThroughFolder(const Sandbox& box) {
   const fs::path overloading = bindings / "corvane-overloading";
   fs::create_directories(package);
   fs::create_directories(overloading);
-  util::utf8WriteFile((package / "gi-glib.cabal").string(), pageFile("gi-glib.cabal"));
-  util::utf8WriteFile((package / "Setup.hs").string(), pageFile("Setup.hs"));
+  writePageFile(package / "gi-glib.cabal", "`gi-glib.cabal`");
+  writePageFile(package / "Setup.hs", "`Setup.hs`");
+  writePageFile(package / "gi-glib.overrides", "`gi-glib.overrides`");
   const util::ProcessResult license = box.run(package, {CORVANE_BINARY, "license", "GLib"});
   EXPECT_TRUE(license.succeeded());
   util::utf8WriteFile((package / "LICENSE").string(), license.standardOutput);
-  util::utf8WriteFile((overloading / "corvane-overloading.cabal").string(), pageFile("corvane-overloading.cabal"));
+  writePageFile(overloading / "corvane-overloading.cabal", "`corvane-overloading.cabal`");
   util::utf8WriteFile((overloading / "Setup.hs").string(),
                       "import Distribution.Simple\nmain :: IO ()\nmain = defaultMain\n");
   return package;
 }
 
-const std::vector<std::string> kGLib = {"GLib", "2.0", "--package", "gi-glib", "--package-version", "2.0.0"};
+const std::vector<std::string> kGLib = {"GLib", "2.0", "--package", "gi-glib", "--package-version", "2.0.0",
+                                        "--overrides", "gi-glib.overrides"};
 
+void append(const fs::path& file, const std::string& text) {
+  util::utf8WriteFile(file.string(), util::readFileBytes(file.string()) + text);
+}
+
+// The page with cabal: the first build, the builds after the overrides file
+// changes (the same modules, then other modules) and after the modules are
+// deleted, the package checked, shipped, unpacked and built, and
+// documented; then the second package.
 TEST(InstalledBindingPackage, WalkThroughWithCabal) {
   const Sandbox box("walk-through-cabal");
   const fs::path package = walkThroughFolder(box);
-  util::utf8WriteFile((package / "cabal.project").string(),
-                      "packages: . ../corvane-overloading " + (kSource / "haskell/corvane-setup").string() + "\n");
+  const fs::path bindings = package.parent_path();
+  util::utf8WriteFile((bindings / "cabal.project").string(),
+                      "packages: gi-glib corvane-overloading " + (kSource / "haskell/corvane-setup").string() + "\n");
   const auto source = snapshot(kSource / "haskell");
+  // Checked in the package as it is shipped, without generated modules.
+  const util::ProcessResult check = box.run(package, {"cabal", "check"});
+  EXPECT_TRUE(check.succeeded()) << check.standardOutput << check.standardError;
+  EXPECT_EQ(check.standardOutput, "No errors or warnings could be found in the package.\n");
 
   const util::ProcessResult build = box.run(package, {"cabal", "v2-build", "-v2"});
   EXPECT_NE(build.standardOutput.find("\nConfiguring gi-glib-2.0.0...\n"), std::string::npos) << build.standardOutput;
-  EXPECT_TRUE(fs::exists(package / "gen/GI/GLib/Config.hs"));
-  expectBuildStopsAtTheRuntime(build, "gi-glib-2.0.0", moduleList(box, kGLib));
-  // cabal builds corvane-setup in the package's folder, not beside its
+  EXPECT_TRUE(fs::exists(package / "GI/GLib/Config.hs"));
+  expectBuildStopsAtTheRuntime(build, "gi-glib-2.0.0", moduleList(box, package, kGLib));
+  // cabal builds corvane-setup in the project's folder, not beside its
   // sources.
   EXPECT_EQ(snapshot(kSource / "haskell"), source);
+
+  // An edit that keeps the module list: the build writes the modules whose
+  // text changes and no other.
+  setBack(package / "GI");
+  append(package / "gi-glib.overrides", "ignore Mutex.clear\n");
+  const util::ProcessResult edited = box.run(package, {"cabal", "v2-build", "-v2"});
+  expectBuildStopsAtTheRuntime(edited, "gi-glib-2.0.0", moduleList(box, package, kGLib));
+  EXPECT_EQ(rewritten(package / "GI"),
+            (std::set<std::string>{"GLib/Config.hs", "GLib/Unions/Mutex.hs", "GLib/Unions/Mutex.hs-boot"}));
+  const std::string mutex = util::utf8ReadFile((package / "GI/GLib/Unions/Mutex.hs").string());
+  EXPECT_EQ(mutex.find("mutexClear"), std::string::npos);
+  EXPECT_NE(mutex.find("mutexLock"), std::string::npos);
+
+  // An edit that changes it: one line, nothing written.
+  const std::vector<std::string> before = moduleList(box, package, kGLib);
+  append(package / "gi-glib.overrides", "ignore Rand\n");
+  const auto written = snapshot(package / "GI");
+  const util::ProcessResult changed = box.run(package, {"cabal", "v2-build"});
+  EXPECT_FALSE(changed.succeeded());
+  EXPECT_NE((changed.standardOutput + changed.standardError)
+                .find("\nThe module list of gi-glib is not the one it was configured with (removed: "
+                      "GI.GLib.Structs.Rand): configure it again (with cabal, touch gi-glib.cabal first; with runghc "
+                      "Setup.hs, run its configure).\n"),
+            std::string::npos)
+      << changed.standardOutput << changed.standardError;
+  EXPECT_EQ(snapshot(package / "GI"), written);
+  const std::vector<std::string> after = moduleList(box, package, kGLib);
+  EXPECT_EQ(after.size(), before.size() - 1);
+  fs::last_write_time(package / "gi-glib.cabal", fs::file_time_type::clock::now());
+  const util::ProcessResult configured = box.run(package, {"cabal", "v2-build", "-v2"});
+  EXPECT_NE(configured.standardOutput.find("\nConfiguring gi-glib-2.0.0...\n"), std::string::npos);
+  expectBuildStopsAtTheRuntime(configured, "gi-glib-2.0.0", after);
+
+  // Deleted modules are written again.
+  fs::remove_all(package / "GI");
+  expectBuildStopsAtTheRuntime(box.run(package, {"cabal", "v2-build", "-v2"}), "gi-glib-2.0.0", after);
+
+  // Shipped: the tarball holds the package's four files, and builds, once
+  // unpacked, to the same point.
+  const util::ProcessResult sdist = box.run(package, {"cabal", "v2-sdist"});
+  ASSERT_TRUE(sdist.succeeded()) << sdist.standardOutput << sdist.standardError;
+  const fs::path tarball = bindings / "dist-newstyle/sdist/gi-glib-2.0.0.tar.gz";
+  EXPECT_EQ(box.run(package, {"tar", "-tzf", tarball.string()}).standardOutput,
+            "gi-glib-2.0.0/\ngi-glib-2.0.0/LICENSE\ngi-glib-2.0.0/Setup.hs\ngi-glib-2.0.0/gi-glib.cabal\n"
+            "gi-glib-2.0.0/gi-glib.overrides\n");
+  fs::create_directories(bindings / "unpacked");
+  ASSERT_TRUE(box.run(package, {"tar", "-xzf", tarball.string(), "-C", (bindings / "unpacked").string()}).succeeded());
+  const fs::path unpacked = bindings / "unpacked/gi-glib-2.0.0";
+  util::utf8WriteFile((unpacked / "cabal.project").string(), "packages: . ../../corvane-overloading " +
+                                                                 (kSource / "haskell/corvane-setup").string() + "\n");
+  expectBuildStopsAtTheRuntime(box.run(unpacked, {"cabal", "v2-build", "-v2"}), "gi-glib-2.0.0", after);
+
+  // Documented: Haddock runs, and stops where the build stops.
+  const util::ProcessResult haddock = box.run(package, {"cabal", "v2-haddock"});
+  EXPECT_FALSE(haddock.succeeded());
+  const std::string documented = haddock.standardOutput + haddock.standardError;
+  EXPECT_NE(documented.find("Running Haddock on library for gi-glib-2.0.0.."), std::string::npos) << documented;
+  EXPECT_NE(documented.find("haddock: Cannot typecheck modules"), std::string::npos) << documented;
+  const std::vector<std::string> haddockErrors = ghcErrors(documented);
+  EXPECT_FALSE(haddockErrors.empty());
+  for (const std::string& error : haddockErrors) EXPECT_TRUE(missingModule(error, {})) << error;
+
+  // The second package, which inherits the project's overrides of GObject.
+  const fs::path gobject = bindings / "gi-gobject";
+  fs::create_directories(gobject);
+  fs::copy_file(kSource / "scripts/overrides/GObject-2.0.overrides", gobject / "GObject-2.0.overrides");
+  util::utf8WriteFile((gobject / "LICENSE").string(),
+                      box.run(gobject, {CORVANE_BINARY, "license", "GObject"}).standardOutput);
+  writePageFile(gobject / "gi-gobject.cabal", "`gi-gobject.cabal`");
+  writePageFile(gobject / "Setup.hs", "`Setup.hs` of `gi-gobject`");
+  writePageFile(gobject / "gi-gobject.overrides", "`gi-gobject.overrides`");
+  util::utf8WriteFile((bindings / "cabal.project").string(), "packages: gi-glib gi-gobject corvane-overloading " +
+                                                                 (kSource / "haskell/corvane-setup").string() + "\n");
+  const std::vector<std::string> gobjectArguments = {
+      "GObject", "2.0", "--package", "gi-gobject", "--package-version", "2.0.0", "--overrides",
+      "gi-gobject.overrides", "--inherit", "GObject-2.0.overrides"};
+  expectBuildStopsAtTheRuntime(box.run(gobject, {"cabal", "v2-build", "-v2"}), "gi-gobject-2.0.0",
+                               moduleList(box, gobject, gobjectArguments), {"GI.GLib."});
+  // Its build-depends, as the page finds them.
+  const util::ProcessResult dependencies = box.run(
+      gobject, {"sh", "-c", "corvane modules GObject 2.0 --inherit GObject-2.0.overrides --module-list /dev/null "
+                            "--dependency-list /dev/stdout | tr '\\0' '\\n'"});
+  EXPECT_EQ(dependencies.standardOutput, "GLib\n") << dependencies.standardError;
+  const util::ProcessResult gobjectCheck = box.run(gobject, {"cabal", "check"});
+  EXPECT_TRUE(gobjectCheck.succeeded()) << gobjectCheck.standardOutput;
 }
 
+// The page with runghc Setup.hs: configure twice, build; then the build
+// after the modules are deleted, and after Setup.hs changes an inherited
+// text.
 TEST(InstalledBindingPackage, WalkThroughWithRunghc) {
   const Sandbox box("walk-through-runghc");
   const fs::path package = walkThroughFolder(box);
@@ -144,14 +271,41 @@ TEST(InstalledBindingPackage, WalkThroughWithRunghc) {
   const util::ProcessResult first = box.run(package, configure);
   ASSERT_TRUE(first.succeeded()) << first.standardError;
   EXPECT_EQ(first.standardOutput, "Configuring gi-glib-2.0.0...\n");
-  // A second configure writes the same files.
+  // A second configure writes the same files, and leaves them alone.
   const auto written = snapshot(package);
+  setBack(package);
   const util::ProcessResult second = box.run(package, configure);
   ASSERT_TRUE(second.succeeded()) << second.standardError;
   EXPECT_EQ(snapshot(package), written);
+  EXPECT_EQ(rewritten(package), std::set<std::string>{});
 
-  expectBuildStopsAtTheRuntime(box.run(package, {"runghc", "Setup.hs", "build", builddir, "-v2"}),
-                               "gi-glib-2.0.0", moduleList(box, kGLib));
+  const std::vector<std::string> build = {"runghc", "Setup.hs", "build", builddir, "-v2"};
+  const std::vector<std::string> modules = moduleList(box, package, kGLib);
+  expectBuildStopsAtTheRuntime(box.run(package, build), "gi-glib-2.0.0", modules);
+
+  // Deleted modules are written again, the same, by the build and by repl.
+  fs::remove_all(package / "GI");
+  expectBuildStopsAtTheRuntime(box.run(package, build), "gi-glib-2.0.0", modules);
+  EXPECT_EQ(snapshot(package), written);
+  fs::remove_all(package / "GI");
+  const util::ProcessResult repl = box.run(package, {"runghc", "Setup.hs", "repl", builddir});
+  EXPECT_NE(repl.standardOutput.find("Failed, one module loaded."), std::string::npos) << repl.standardOutput;
+  for (const std::string& error : ghcErrors(repl.standardOutput + repl.standardError))
+    EXPECT_TRUE(missingModule(error, {})) << error;
+  EXPECT_EQ(snapshot(package), written);
+
+  // An inherited text given in Setup.hs, edited.
+  const std::string setup = util::utf8ReadFile((package / "Setup.hs").string());
+  std::string inheriting = util::replaceAll(setup, "import Corvane.CabalHooks (setupBinding)",
+                                            "import Corvane.CabalHooks (TaggedOverride(..), setupBinding)");
+  inheriting = util::replaceAll(inheriting, "(Just \"gi-glib.overrides\") []",
+                                "(Just \"gi-glib.overrides\") [TaggedOverride \"inline\" \"namespace GLib\\nignore "
+                                "Mutex.clear\\n\"]");
+  ASSERT_NE(inheriting, setup);
+  util::utf8WriteFile((package / "Setup.hs").string(), inheriting);
+  setBack(package / "GI");
+  expectBuildStopsAtTheRuntime(box.run(package, build), "gi-glib-2.0.0", modules);
+  EXPECT_EQ(rewritten(package / "GI"), (std::set<std::string>{"GLib/Unions/Mutex.hs", "GLib/Unions/Mutex.hs-boot"}));
 }
 
 // A binding package of GModule whose Setup.hs calls setupBinding with the
@@ -187,10 +341,12 @@ struct Refusal {
 
 // Each ends configure with one line and status 1 before Cabal's configure
 // runs (no build folder), and only the one after generation has written
-// anything.
+// anything. A stand-in for the command misbehaves as the command should
+// not.
 TEST(InstalledBindingPackage, ConfigureStopsWithOneLine) {
   const Sandbox box("refusals");
   const std::string fine = "\"gi-gmodule\" \"2.0.0\" False Nothing [] (Just \"gen\")";
+  const std::string fake = (kSource / "tests/haskell/fake-corvane.sh").string();
   const std::vector<Refusal> refusals = {
       {"name", "\"GModule\" \"2.0\" \"gi-gmod\" \"2.0.0\" False Nothing [] Nothing",
        "setupBinding was given the package name \"gi-gmod\", but the package description says \"gi-gmodule\": the "
@@ -209,6 +365,19 @@ TEST(InstalledBindingPackage, ConfigureStopsWithOneLine) {
       {"library", "\"GModule\" \"2.0\" " + fine,
        "The package gi-gmodule has no main library (an unnamed library section) to hold its modules.\n",
        "executable x\n  main-is: Main.hs\n  build-depends: base\n", {}, true},
+      // A command-line argument ends at a NUL: the command would be given
+      // another namespace.
+      {"nul", "\"GModule\\NUL3\" \"2.0\" " + fine,
+       "setupBinding was given the namespace \"GModule\\NUL3\", which holds a NUL character.\n"},
+      {"signal", "\"GModule\" \"2.0\" " + fine,
+       "The corvane command \"" + fake + "\" (named by CORVANE_COMMAND) was ended by signal 9 (SIGKILL).\n", {},
+       {"CORVANE_COMMAND=" + fake, "FAKE_CORVANE=signal"}},
+      {"list-without-nul", "\"GModule\" \"2.0\" " + fine,
+       "The corvane command \"" + fake + "\" (named by CORVANE_COMMAND) wrote a module list whose last name does "
+       "not end with a NUL byte.\n", {}, {"CORVANE_COMMAND=" + fake, "FAKE_CORVANE=no-nul"}},
+      {"list-not-utf8", "\"GModule\" \"2.0\" " + fine,
+       "The corvane command \"" + fake + "\" (named by CORVANE_COMMAND) wrote a module list that is not UTF-8.\n",
+       {}, {"CORVANE_COMMAND=" + fake, "FAKE_CORVANE=not-utf8"}},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.name);
@@ -227,6 +396,19 @@ TEST(InstalledBindingPackage, ConfigureStopsWithOneLine) {
   }
 }
 
+// Under a locale that cannot encode them (the C locale), the paths that
+// Setup.hs gives reach the command as their UTF-8 bytes.
+TEST(InstalledBindingPackage, PathsReachTheCommandWhateverTheLocale) {
+  const Sandbox box("locale");
+  const fs::path dir = gmodulePackage(
+      box, "package", "\"GModule\" \"2.0\" \"gi-gmodule\" \"2.0.0\" False (Just \"\\233.overrides\") [] (Just \"g\\233n\")");
+  util::utf8WriteFile((dir / "\xC3\xA9.overrides").string(), "namespace GModule\n");
+  const util::ProcessResult configure = box.setup(dir, {"configure", "--builddir=dist"}, {"LC_ALL=C"});
+  ASSERT_TRUE(configure.succeeded()) << configure.standardError;
+  EXPECT_NE(util::utf8ReadFile((dir / "g\xC3\xA9n/GI/GModule/Config.hs").string()).find("[ \"namespace GModule\"]"),
+            std::string::npos);
+}
+
 // The package's own overrides file comes first and is the one the
 // configuration module records; the inherited texts apply after it. The dry
 // run lists what configure gives Cabal, and writes nothing.
@@ -234,8 +416,11 @@ TEST(InstalledBindingPackage, OverridesReachGenerationAndTheDryRunListsTheSame) 
   const Sandbox box("overrides");
   const std::string overrides =
       "(Just \"own.overrides\") [TaggedOverride \"inherited\" \"namespace GModule\\nignore ModuleFlags\\n\"]";
-  const fs::path dir = gmodulePackage(box, "package", "\"GModule\" \"2.0\" \"gi-gmodule\" \"2.0.0\" False " +
-                                                          overrides + " (Just \"gen\")");
+  // The modules of the library's `if` block stay, after the generated ones.
+  const fs::path dir = gmodulePackage(
+      box, "package", "\"GModule\" \"2.0\" \"gi-gmodule\" \"2.0.0\" False " + overrides + " (Just \"gen\")",
+      "library\n  hs-source-dirs: gen\n  exposed-modules: Listed\n  build-depends: base\n  if os(linux)\n"
+      "    exposed-modules: Extra\n");
   util::utf8WriteFile((dir / "own.overrides").string(), "namespace GModule\nignore Module.open\n");
   util::utf8WriteFile((dir / "DryRun.hs").string(),
                       "{-# LANGUAGE OverloadedStrings #-}\nimport Corvane.CabalHooks\nimport qualified Data.Set as "
@@ -265,7 +450,7 @@ TEST(InstalledBindingPackage, OverridesReachGenerationAndTheDryRunListsTheSame) 
                 {std::string("CORVANE_COMMAND=") + CORVANE_BINARY, "PATH=/usr/bin:/bin"});
   ASSERT_TRUE(configure.succeeded()) << configure.standardError;
   EXPECT_EQ(buildConfig(box, dir),
-            "exposed: " + listed[0] + "\nautogen: " + listed[0] + "\noptimisation: NoOptimisation\n");
+            "exposed: " + listed[0] + " Extra\nautogen: " + listed[0] + "\noptimisation: NoOptimisation\n");
   EXPECT_EQ(listed[0], "GI.GModule.Config GI.GModule GI.GModule.Callbacks GI.GModule.Enums GI.GModule.Structs "
                        "GI.GModule.Structs.Module");
   const std::string module = util::utf8ReadFile((dir / "gen/GI/GModule/Structs/Module.hs").string());

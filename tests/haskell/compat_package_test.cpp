@@ -14,14 +14,13 @@ using cabal_testing::snapshot;
 namespace fs = std::filesystem;
 
 // A compatibility package oldpkg whose Setup.hs re-exports `modules` (a
-// Haskell list) of `target`.
+// Haskell list) of `target`; `library` is the rest of its library section.
 fs::path compatPackage(const Sandbox& box, const std::string& folder, const std::string& target,
-                       const std::string& modules) {
+                       const std::string& modules, const std::string& library = "  build-depends: base, newpkg\n") {
   return box.package(
       folder, {{"oldpkg.cabal",
                 "cabal-version: 2.2\nname: oldpkg\nversion: 1.0\nbuild-type: Custom\n\ncustom-setup\n"
-                "  setup-depends: base, corvane-setup\n\nlibrary\n  build-depends: base, newpkg\n"
-                "  default-language: Haskell2010\n"},
+                "  setup-depends: base, corvane-setup\n\nlibrary\n" + library + "  default-language: Haskell2010\n"},
                {"Setup.hs", "{-# LANGUAGE OverloadedStrings #-}\nimport Corvane.CabalHooks\n\nmain :: IO ()\n"
                             "main = setupCompatWrapper \"" + target + "\" " + modules + "\n"}});
 }
@@ -38,11 +37,13 @@ TEST(CompatPackage, BuildsToTheEnd) {
   box.install(target);
   ASSERT_FALSE(testing::Test::HasFatalFailure());
 
-  const fs::path compat = compatPackage(box, "oldpkg", "newpkg", "[\"Data.Foo.Bar\", \"Top\"]");
+  // Its modules go where its library's sources are.
+  const fs::path compat = compatPackage(box, "oldpkg", "newpkg", "[\"Data.Foo.Bar\", \"Top\"]",
+                                        "  hs-source-dirs: src, other\n  build-depends: base, newpkg\n");
   const util::ProcessResult configure =
       box.setup(compat, {"configure", "--prefix=" + (compat / "installed").string(), "-O2"});
   ASSERT_TRUE(configure.succeeded()) << configure.standardError;
-  EXPECT_EQ(util::utf8ReadFile((compat / "Data/Foo/Bar.hs").string()),
+  EXPECT_EQ(util::utf8ReadFile((compat / "src/Data/Foo/Bar.hs").string()),
             "{-# LANGUAGE PackageImports #-}\n"
             "{- | This is a backwards-compatibility module re-exporting the contents of the \n"
             "Data.Foo.Bar module in the [newpkg](https://hackage.haskell.org/package/newpkg) package.\n"
@@ -54,7 +55,7 @@ TEST(CompatPackage, BuildsToTheEnd) {
             "  module X) where\n"
             "\n"
             "import \"newpkg\" Data.Foo.Bar as X\n");
-  EXPECT_TRUE(fs::exists(compat / "Top.hs"));
+  EXPECT_TRUE(fs::exists(compat / "src/Top.hs"));
   const util::ProcessResult config =
       box.run(compat, {"runghc", std::string(CORVANE_SOURCE_DIR) + "/tests/haskell/ShowBuildConfig.hs", "dist"});
   EXPECT_EQ(config.standardOutput,
@@ -84,6 +85,9 @@ TEST(CompatPackage, ConfigureStopsAtANameBeforeWritingAnything) {
   const std::string notAName =
       " is not a Haskell module name (dot-separated components of ASCII letters, digits, underscores and "
       "apostrophes, each starting with an upper-case letter).\n";
+  const std::string notAPackage =
+      " given to setupCompatWrapper is not a package name (components of ASCII letters and digits joined by \"-\", "
+      "each holding a letter).\n";
   const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
       {"newpkg", "[\"Good\", \"Data../x\"]", "The module name \"Data../x\"" + notAName},
       {"newpkg", "[\"Good\", \"Data.foo\"]", "The module name \"Data.foo\"" + notAName},
@@ -94,10 +98,17 @@ TEST(CompatPackage, ConfigureStopsAtANameBeforeWritingAnything) {
       {"oldpkg", "[\"Good\"]",
        "The package \"oldpkg\" is the one being configured: a compatibility package re-exports the modules of "
        "another package.\n"},
+      // The target is written into each module's import.
+      {"tg\\\"t", "[\"Good\"]", "The package name \"tg\\\"t\"" + notAPackage},
+      {"", "[\"Good\"]", "The package name \"\"" + notAPackage},
+      {"a-}b", "[\"Good\"]", "The package name \"a-}b\"" + notAPackage},
+      {"p/*q", "[\"Good\"]", "The package name \"p/*q\"" + notAPackage},
+      {"tail\\\\", "[\"Good\"]", "The package name \"tail\\\\\"" + notAPackage},
+      {"gi-4", "[\"Good\"]", "The package name \"gi-4\"" + notAPackage},
   };
   int n = 0;
   for (const auto& [target, modules, message] : cases) {
-    SCOPED_TRACE(modules);
+    SCOPED_TRACE(target + " " + modules);
     const fs::path dir = compatPackage(box, "case" + std::to_string(n++), target, modules);
     const auto before = snapshot(dir);
     const util::ProcessResult r = box.setup(dir, {"configure"});
@@ -105,6 +116,11 @@ TEST(CompatPackage, ConfigureStopsAtANameBeforeWritingAnything) {
     EXPECT_EQ(r.standardError, message);
     EXPECT_EQ(snapshot(dir), before);
   }
+  // Without hs-source-dirs, the modules go into the package's folder.
+  const fs::path plain = compatPackage(box, "plain", "newpkg", "[\"Data.Foo.Bar\"]", "  build-depends: base\n");
+  const util::ProcessResult configure = box.setup(plain, {"configure"});
+  EXPECT_TRUE(configure.succeeded()) << configure.standardError;
+  EXPECT_TRUE(fs::exists(plain / "Data/Foo/Bar.hs"));
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 
+#include "common/file_times.h"
 #include "setup_fixture.h"
 #include "util/files.h"
 #include "util/process.h"
@@ -130,6 +132,11 @@ TEST(InstalledCommand, TaggedTextsInAndListsOut) {
   EXPECT_EQ(badFirst.exitCode, 1);
   EXPECT_EQ(badFirst.standardError,
             "Error when parsing overrides file \"tag \xC3\xA9\":'ignore' requires a namespace to be defined first.\n");
+  // A tag may hold a NUL; the message is printed whole.
+  const std::string nul("a\0b", 3);
+  util::utf8WriteFile(tagged, netstring(nul) + netstring("ignore X\n"));
+  EXPECT_EQ(corvane({"modules", "GModule", "2.0", "--inherit-tagged", tagged}).standardError,
+            "Error when parsing overrides file \"" + nul + "\":'ignore' requires a namespace to be defined first.\n");
 }
 
 // -v names each GIR file read and each module written with its file, the
@@ -167,6 +174,59 @@ TEST(InstalledCommand, VerboseNamesEveryFileWritten) {
   EXPECT_GT(boot, 0u);
 }
 
+// generate leaves a file that holds its text already alone, and writes no
+// module at all when the module list is not the one expected: it ends with
+// status 3, having written the list it made. A list file that generate
+// would write is refused before anything is written.
+TEST(InstalledCommand, GenerateWritesOnlyWhatChanges) {
+  const fs::path dir = scratch("changes");
+  const std::string own = (dir / "own.overrides").string(), list = (dir / "list").string();
+  const std::string expected = (dir / "expected").string();
+  const fs::path out = dir / "out";
+  const auto generate = [&](const std::vector<std::string>& more) {
+    std::vector<std::string> args = {"generate", "GModule", "2.0", "-o", out.string(), "--overrides", own};
+    args.insert(args.end(), more.begin(), more.end());
+    return corvane(args);
+  };
+  util::utf8WriteFile(own, "namespace GModule\n");
+  ASSERT_TRUE(generate({"--module-list", expected}).succeeded());
+
+  // The configuration module records the overrides text; no other module
+  // changes.
+  test_common::setBack(out);
+  util::utf8WriteFile(own, "namespace GModule\n# a comment\n");
+  const util::ProcessResult same = generate({"--expect-modules", expected});
+  ASSERT_TRUE(same.succeeded()) << same.standardError;
+  EXPECT_EQ(test_common::rewritten(out), std::set<std::string>{"GI/GModule/Config.hs"});
+
+  util::utf8WriteFile(own, "namespace GModule\nignore ModuleFlags\n");
+  const auto before = snapshot(out);
+  test_common::setBack(out);
+  const util::ProcessResult changed = generate({"--expect-modules", expected, "--module-list", list});
+  EXPECT_TRUE(changed.exited);
+  EXPECT_EQ(changed.exitCode, 3);
+  EXPECT_EQ(changed.standardError, "");
+  const char names[] = "GI.GModule.Config\0GI.GModule\0GI.GModule.Callbacks\0GI.GModule.Enums\0GI.GModule.Structs\0"
+                       "GI.GModule.Structs.Module\0";
+  EXPECT_EQ(util::readFileBytes(list), std::string(names, sizeof names - 1));
+  EXPECT_EQ(snapshot(out), before);
+  EXPECT_EQ(test_common::rewritten(out), std::set<std::string>{});
+
+  util::utf8WriteFile(expected, "GI.GModule.Config");
+  const util::ProcessResult malformed = generate({"--expect-modules", expected});
+  EXPECT_EQ(malformed.exitCode, 1);
+  EXPECT_EQ(malformed.standardError, "The name list \"" + expected +
+                                         "\" does not end with a NUL byte (each name is followed by a NUL byte).\n");
+  const std::string enums = (out / "GI/GModule/Enums.hs").string();
+  const util::ProcessResult over = generate({"--module-list", enums});
+  EXPECT_EQ(over.exitCode, 1);
+  EXPECT_EQ(over.standardError, "The file of --module-list, \"" + enums +
+                                    "\", is the file of the module GI.GModule.Enums, which generate writes: the list "
+                                    "would overwrite it.\n");
+  EXPECT_EQ(snapshot(out), before);
+  EXPECT_EQ(test_common::rewritten(out), std::set<std::string>{});
+}
+
 TEST(Command, FatalErrorsExitWithOneAndCommandLineMistakesWithTwo) {
   const util::ProcessResult fatal = corvane({"generate", "NoSuchNamespace", "1.0", "-o", scratch("fatal").string()});
   EXPECT_TRUE(fatal.exited);
@@ -194,6 +254,8 @@ TEST(Command, FatalErrorsExitWithOneAndCommandLineMistakesWithTwo) {
 TEST(Command, CommandLineMistakesEndWithOneLineAndTheUsage) {
   const fs::path dir = scratch("mistakes");
   util::utf8WriteFile((dir / "a.overrides").string(), "namespace GModule\n");
+  fs::create_hard_link(dir / "a.overrides", dir / "linked");
+  fs::create_directory(dir / "sub");
   const auto before = snapshot(dir);
   const std::string usage = corvane({"--help"}).standardOutput;
   const std::string twice = " (a package has one overrides file of its own; --inherit is the one to repeat)";
@@ -233,7 +295,23 @@ TEST(Command, CommandLineMistakesEndWithOneLineAndTheUsage) {
             "joined by \".\", without leading zeros)"},
            {{"generate", "GModule", "2.0", "--verbose=yes"}, "corvane generate: unknown option \"--verbose=yes\""},
            {{"generate", "GModule", "2.0", "-o=out"}, "corvane generate: unknown option \"-o=out\""},
-           {{"modules", "GModule", "2.0", "--output=out"}, "corvane modules: unknown option \"--output=out\""}}) {
+           {{"modules", "GModule", "2.0", "--output=out"}, "corvane modules: unknown option \"--output=out\""},
+           // A list is written over its file: one of the run's inputs, or the
+           // other list's file, would be lost.
+           {{"modules", "GModule", "2.0", "--overrides", "a.overrides", "--module-list", "./a.overrides"},
+            "corvane modules: option --module-list names \"./a.overrides\", the file of --overrides, which the list "
+            "would overwrite"},
+           {{"modules", "GModule", "2.0", "--inherit", "a.overrides", "--dependency-list", "linked"},
+            "corvane modules: option --dependency-list names \"linked\", the file of --inherit, which the list "
+            "would overwrite"},
+           {{"modules", "GModule", "2.0", "--inherit-tagged", "none", "--module-list", "sub/../none"},
+            "corvane modules: option --module-list names \"sub/../none\", the file of --inherit-tagged, which the "
+            "list would overwrite"},
+           {{"generate", "GModule", "2.0", "--expect-modules", "a.overrides", "--module-list", "a.overrides"},
+            "corvane generate: option --module-list names \"a.overrides\", the file of --expect-modules, which the "
+            "list would overwrite"},
+           {{"modules", "GModule", "2.0", "--module-list", "x", "--dependency-list", "./x"},
+            "corvane modules: options --module-list and --dependency-list name the same file \"x\""}}) {
     const util::ProcessResult r = corvaneIn(dir, c.args);
     EXPECT_EQ(r.exitCode, 2) << c.line;
     EXPECT_EQ(r.standardError, c.line + "\n\n" + usage);
@@ -486,6 +564,28 @@ TEST(Command, ALibraryOrTypelibBeyondTheAddressSpaceLimitEndsAsOutOfMemory) {
   fs::remove(huge);
   fs::remove_all(dependency);
 #endif
+}
+
+// A typelib file that is there but cannot be opened is named, with the
+// reason, not reported as not found: here a dependency's, which the
+// repository maps along with the namespace's own. (Root would open it all
+// the same: as root, the command runs as nobody.)
+TEST(Command, ATypelibThatCannotBeOpenedIsNamed) {
+  const fs::path typelibs = scratch("unopened-typelib");
+  for (const std::string name : {"Corvaneleftoutuser-1.0.typelib", "Corvaneleftout-1.0.typelib"})
+    fs::copy_file(fs::path(CORVANE_FIXTURE_TYPELIB_DIR) / name, typelibs / name);
+  const fs::path dependency = typelibs / "Corvaneleftout-1.0.typelib";
+  fs::permissions(dependency, fs::perms::none);
+  std::vector<std::string> command = {
+      "env", "CORVANE_GIR_SEARCH_PATH=" + (fs::path(CORVANE_FIXTURES) / "typelib").string() + ":" +
+                 CORVANE_FIXTURE_GIR_DIR,
+      "CORVANE_TYPELIB_SEARCH_PATH=" + typelibs.string(), CORVANE_BINARY, "modules", "Corvaneleftoutuser", "1.0"};
+  if (geteuid() == 0) command.insert(command.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+  const util::ProcessResult r = util::runProcess(command.front(), {command.begin() + 1, command.end()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.standardError, "Could not load typelib for \"Corvaneleftout\" version \"1.0\": \"" +
+                                 dependency.string() + "\" cannot be opened: Permission denied\n");
+  fs::remove_all(typelibs);
 }
 
 // Under a limit on the address space that leaves room to load the libraries

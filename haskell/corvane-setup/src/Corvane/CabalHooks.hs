@@ -17,11 +17,18 @@ module Corvane.CabalHooks
   , genCompatModule
   ) where
 
+import Control.Monad (unless)
+import Data.List (intercalate, (\\))
 import Data.Set (Set)
 import qualified Data.Set as Set
 import Data.Text (Text)
+import qualified Data.Text as T
+import Distribution.PackageDescription (GenericPackageDescription(..), PackageDescription(..))
 import Distribution.Simple (UserHooks(..), defaultMainWithHooksArgs, simpleUserHooks)
+import Distribution.Simple.LocalBuildInfo (LocalBuildInfo(..))
+import System.Directory (createDirectoryIfMissing, doesFileExist)
 import System.Environment (getArgs)
+import System.FilePath ((</>))
 
 import Corvane.CabalHooks.Command
 import Corvane.CabalHooks.Compat
@@ -37,6 +44,12 @@ import Corvane.CabalHooks.Package
 -- as its library's exposed and autogen modules, without optimisation. A
 -- failure of the command ends the program with the command's message and
 -- status, before Cabal's configure runs.
+--
+-- Its build, haddock and repl hooks generate again first, from the inputs as
+-- they are then (an edited overrides file or Setup.hs, deleted modules); a
+-- file whose text is unchanged keeps its time, so GHC recompiles only what
+-- changed. When the module list would differ from the one configured, they
+-- write nothing and end the program, asking for configure to run again.
 setupBinding :: Text            -- ^ namespace
              -> Text            -- ^ namespace version
              -> Text            -- ^ package name
@@ -48,13 +61,59 @@ setupBinding :: Text            -- ^ namespace
              -> IO ()
 setupBinding ns version name pkgVersion verbose overridesFile inherited outputDir = do
   args <- getArgs
-  defaultMainWithHooksArgs simpleUserHooks { confHook = configureBinding } args
+  defaultMainWithHooksArgs hooks args
   where
-    request = Request ns version name pkgVersion overridesFile inherited
+    request = Request "setupBinding" ns version name pkgVersion overridesFile inherited
+    hooks = simpleUserHooks
+      { confHook = configureBinding
+      , buildHook = \pd lbi uh flags -> regenerate pd lbi >> buildHook simpleUserHooks pd lbi uh flags
+      , haddockHook = \pd lbi uh flags -> regenerate pd lbi >> haddockHook simpleUserHooks pd lbi uh flags
+      , replHook = \pd lbi uh flags extra -> regenerate pd lbi >> replHook simpleUserHooks pd lbi uh flags extra
+      }
     configureBinding (gpd, hooked) flags = do
-      checkPackage name pkgVersion gpd
+      checkRequest request outputDir
+      checkPackage name pkgVersion (package (packageDescription gpd))
       modules <- runGenerate request verbose outputDir
-      configureWithModules modules (gpd, hooked) flags
+      lbi <- configureWithModules modules (gpd, hooked) flags
+      createDirectoryIfMissing True (bytePath (buildDir lbi))
+      writeNameList (configuredModules lbi) modules
+      return lbi
+    regenerate pd lbi = do
+      checkPackage name pkgVersion (package pd)
+      let recorded = configuredModules lbi
+      present <- doesFileExist (bytePath recorded)
+      unless present $ failWith $ "The module list that configure recorded, " ++ show recorded
+        ++ ", is missing: " ++ configureAgain pd
+      changed <- runRegenerate request verbose outputDir recorded
+      case changed of
+        Nothing -> return ()
+        Just modules -> do
+          before <- readNameList recorded
+          failWith $ "The module list of " ++ T.unpack (packageNameOf (package pd))
+            ++ " is not the one it was configured with (" ++ difference before modules ++ "): "
+            ++ configureAgain pd
+
+-- | Where the configure hook of a binding package records its module list,
+-- for the build to compare with.
+configuredModules :: LocalBuildInfo -> FilePath
+configuredModules lbi = buildDir lbi </> "corvane-modules"
+
+-- | How to configure a package again, with either tool.
+configureAgain :: PackageDescription -> String
+configureAgain pd =
+  "configure it again (with cabal, touch " ++ T.unpack (packageNameOf (package pd)) ++ ".cabal first; "
+    ++ "with runghc Setup.hs, run its configure)."
+
+-- | The names added and removed, a few of each.
+difference :: [Text] -> [Text] -> String
+difference before after =
+  intercalate "; " (part "added" (after \\ before) ++ part "removed" (before \\ after))
+  where
+    part _ [] = []
+    part what names =
+      let shown = map T.unpack (take 3 names)
+          more = length names - length shown
+      in [what ++ ": " ++ intercalate ", " shown ++ (if more > 0 then ", and " ++ show more ++ " more" else "")]
 
 -- | What 'setupBinding' would generate, without writing anything: the
 -- package's module list as its configure step lists it, and the namespaces
@@ -62,14 +121,16 @@ setupBinding ns version name pkgVersion verbose overridesFile inherited outputDi
 configureDryRun :: Text -> Text -> Text -> Text -> Maybe FilePath -> [TaggedOverride]
                 -> IO ([Text], Set Text)
 configureDryRun ns version name pkgVersion overridesFile inherited = do
-  (modules, dependencies) <- runModules (Request ns version name pkgVersion overridesFile inherited)
+  (modules, dependencies) <-
+    runModules (Request "configureDryRun" ns version name pkgVersion overridesFile inherited)
   return (modules, Set.fromList dependencies)
 
 -- | The setup program of a compatibility package, whose modules re-export
 -- the modules of the same names from the package that now holds them. Its
 -- configure hook writes a module for each name (with its directories, under
--- the current directory) and configures the package with those modules as
--- its library's exposed and autogen modules, without optimisation.
+-- the main library's first source directory, or the package's folder when
+-- it names none) and configures the package with those modules as its
+-- library's exposed and autogen modules, without optimisation.
 setupCompatWrapper :: Text   -- ^ the package that holds the modules
                    -> [Text] -- ^ the modules' names
                    -> IO ()

@@ -5,13 +5,14 @@ module Corvane.CabalHooks.Package
   ( checkPackage
   , configureWithModules
   , packageName
+  , packageNameOf
   ) where
 
 import Control.Monad (when)
 import Data.String (fromString)
 import Data.Text (Text)
 import qualified Data.Text as T
-import Distribution.Package (pkgName, pkgVersion, unPackageName)
+import Distribution.Package (PackageIdentifier, pkgName, pkgVersion, unPackageName)
 import Distribution.PackageDescription
   ( BuildInfo(..), CondTree(..), GenericPackageDescription(..), HookedBuildInfo, Library(..)
   , PackageDescription(..) )
@@ -25,15 +26,17 @@ import Corvane.CabalHooks.Command (failWith)
 
 -- | The name of the package that Cabal read.
 packageName :: GenericPackageDescription -> Text
-packageName = T.pack . unPackageName . pkgName . package . packageDescription
+packageName = packageNameOf . package . packageDescription
+
+packageNameOf :: PackageIdentifier -> Text
+packageNameOf = T.pack . unPackageName . pkgName
 
 -- | Generated text names the package it belongs to, which must be the one
 -- being built: a name or version that differs from the package
 -- description's ends the run, before anything is written.
-checkPackage :: Text -> Text -> GenericPackageDescription -> IO ()
-checkPackage name version gpd = do
-  let described = package (packageDescription gpd)
-  disagree "name" name (packageName gpd)
+checkPackage :: Text -> Text -> PackageIdentifier -> IO ()
+checkPackage name version described = do
+  disagree "name" name (packageNameOf described)
   disagree "version" version (T.pack (prettyShow (pkgVersion described)))
   where
     disagree field given actual =
