@@ -242,9 +242,9 @@ TEST(InstalledBindingPackage, WalkThroughWithCabal) {
   EXPECT_TRUE(gobjectCheck.succeeded()) << gobjectCheck.standardOutput;
 }
 
-// The page with runghc Setup.hs: configure twice, build; then the build
-// after the modules are deleted, and after Setup.hs changes an inherited
-// text.
+// The page with runghc Setup.hs: configure twice, build; then repl after
+// the modules are deleted, and the build after Setup.hs changes an
+// inherited text.
 TEST(InstalledBindingPackage, WalkThroughWithRunghc) {
   const Sandbox box("walk-through-runghc");
   const fs::path package = walkThroughFolder(box);
@@ -283,10 +283,8 @@ TEST(InstalledBindingPackage, WalkThroughWithRunghc) {
   const std::vector<std::string> modules = moduleList(box, package, kGLib);
   expectBuildStopsAtTheRuntime(box.run(package, build), "gi-glib-2.0.0", modules);
 
-  // Deleted modules are written again, the same, by the build and by repl.
-  fs::remove_all(package / "GI");
-  expectBuildStopsAtTheRuntime(box.run(package, build), "gi-glib-2.0.0", modules);
-  EXPECT_EQ(snapshot(package), written);
+  // Deleted modules are written again, the same, by repl as by the build
+  // (which the walk-through with cabal tries).
   fs::remove_all(package / "GI");
   const util::ProcessResult repl = box.run(package, {"runghc", "Setup.hs", "repl", builddir});
   EXPECT_NE(repl.standardOutput.find("Failed, one module loaded."), std::string::npos) << repl.standardOutput;
