@@ -16,8 +16,8 @@ namespace corvane::codegen {
 // the current directory when absent) as GI/<path>.hs, with GI/<path>.hs-boot
 // beside each module that has boot code; directories are created and files
 // replaced, but for a file that holds its text already, which keeps its
-// modification time. A module's subtree is written before the module itself. Returns
-// the full module names in pre-order. In verbose mode prints
+// modification time. A module's subtree is written before the module itself.
+// Returns the full module names in pre-order. In verbose mode prints
 // "<module> -> <file>" for each module file. A module path component that
 // could leave the output directory (empty, ".", "..", or holding "/" or NUL)
 // ends the run before anything is written.
